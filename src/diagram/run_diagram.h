@@ -1,0 +1,14 @@
+// A diagram run for one data file: graphics set up, stored images captured,
+// tables reset, the file read, then passes (visibility, drawing, key loop)
+// while DiagramActive is 1.
+#pragma once
+
+#include "observations/diagram_state.h"
+#include "platform/platform.h"
+
+namespace symdiag {
+
+// Expects s.FileName, s.SkipCount and s.PrinterOpen = 0. Always returns 100.
+int RunDiagram(DiagramState& s, Platform& p);
+
+}  // namespace symdiag

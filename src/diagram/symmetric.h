@@ -1,0 +1,21 @@
+// The symmetric diagram: F3 reflects the curve about the faintest visible
+// observation, Left and Right slide the reflection, F9 recolours it, F6
+// turns the main diagram upside down, and F5, Alt+F5 and Home start again
+// at three depths. The key loop checks each key's condition; these actions
+// assume it holds and ask for a new pass (KeyLoopFlag := 0).
+#pragma once
+
+#include "observations/diagram_state.h"
+#include "platform/platform.h"
+
+namespace symdiag {
+
+void AddSymmetricDiagram(DiagramState& s);                // F3
+void MoveSymmetricDiagram(DiagramState& s, int scanCode);  // Left (75), Right (77)
+void SwitchMirrorColour(DiagramState& s);                 // F9
+void ReverseMainDiagram(DiagramState& s);                 // F6
+void BackBeforeSymmetric(DiagramState& s);                // F5
+void BackAndRestoreDeleted(DiagramState& s);              // Alt+F5
+void StartFromBeginning(DiagramState& s);                 // Home
+
+}  // namespace symdiag

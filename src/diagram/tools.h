@@ -1,0 +1,21 @@
+// The scale and rectangle tools of the plain diagram: F7 and F8 choose what
+// the arrows drive (change the scales, move them, or move the rectangle
+// cursor), Del deletes the visible observations inside the rectangle, and
+// Ctrl+K cuts a band of times chosen with a vertical line.
+#pragma once
+
+#include "observations/diagram_state.h"
+#include "platform/platform.h"
+
+namespace symdiag {
+
+void ToggleF7Mode(DiagramState& s);  // F7
+void ToggleF8Mode(DiagramState& s);  // F8
+// An arrow on the plain diagram (SymmetricOn = 0), in the mode F7/F8 set.
+void ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode);
+void DeleteInsideRectangle(DiagramState& s);           // Del
+void CutTimeBand(DiagramState& s, Platform& p);        // Ctrl+K, SymmetricOn = 0
+// Saves the screen under the rectangle cursor and XOR-draws it.
+void PlaceRectangleCursor(DiagramState& s, Platform& p);
+
+}  // namespace symdiag

@@ -1,0 +1,141 @@
+// The shared state of the diagram: the observation table, the view window,
+// the modes, the symmetric diagram, the minimum and the results. One struct
+// lives for the whole program run; RunDiagram resets what a run starts from,
+// the rest is kept from one run to the next. Tables are 1-based and indexed
+// only through Table, which refuses an index outside 1..kMaxObservations.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/graphics.h"
+
+namespace symdiag {
+
+// The largest count a 16-bit Integer holds; reading stops there.
+inline constexpr int kMaxObservations = 32767;
+
+template <typename T>
+class Table {
+ public:
+  Table() : values_(kMaxObservations + 1) {}
+  T& operator[](int i) { return values_[Checked(i)]; }
+  const T& operator[](int i) const { return values_[Checked(i)]; }
+  // Sets entries 1..count to `value`.
+  void Fill(const T& value, int count = kMaxObservations) {
+    for (int i = 1; i <= count && i <= kMaxObservations; ++i) values_[i] = value;
+  }
+
+ private:
+  static std::size_t Checked(int i) {
+    if (i < 1 || i > kMaxObservations) throw std::out_of_range("observation index out of range");
+    return static_cast<std::size_t>(i);
+  }
+  std::vector<T> values_;
+};
+
+struct DiagramState {
+  // --- observations and view window ---
+  Table<double> ObsTime;
+  Table<double> ObsMag;
+  int ObsCount = 0;
+  Table<int> Deleted;
+  Table<int> InWindow;
+  Table<std::int16_t> PlotX;
+  Table<std::int16_t> PlotY;
+  double ViewTimeStart = 0;
+  double ViewTimeEnd = 0;
+  double ViewTimeSpan = 0;
+  double ViewMagMin = 0;  // brightest limit, drawn at the top
+  double ViewMagMax = 0;  // faintest limit, drawn at the bottom
+  int FaintestIndex = 1;
+  double FaintestMag = 0;
+  int VisibleCount = 0;
+
+  // --- run control and screen ---
+  int DiagramActive = 0;
+  int KeyLoopFlag = 0;
+  int RunResult = 100;
+  int MaxX = 639;
+  int MaxY = 479;
+  int PlotWidth = 539;
+  int PlotHeight = 386;
+  int RectSize = 12;
+  int RectX = 51;
+  int RectY = 93;
+  Image BoxImage;
+  Image UnderBoxImage;
+  Image BlankImage;
+  Image EdgeImage;
+  int MirrorColour = 14;
+  int KeyCode = 0;
+  std::string NumberText;  // at most 20 characters
+
+  // --- modes and symmetric diagram ---
+  int F7Mode = 1;
+  int F8Mode = 0;
+  int SymmetricOn = 0;
+  Table<double> MirrorTime;
+  Table<double> MirrorMag;
+  Table<int> MirrorDeleted;
+  Table<int> MirrorShown;
+  Table<std::int16_t> MirrorPlotX;
+  Table<std::int16_t> MirrorPlotY;
+  double AxisTime = 0;
+  double F3ViewTimeStart = 0;
+  double F3ViewTimeEnd = 0;
+  int MirrorFaintIndex = 1;
+  double TrialMinimum = 0;
+
+  // --- minimum and error limits ---
+  int MinimumAccepted = 0;
+  int LeftSideOpen = 0;
+  int LeftMarkOn = 0;
+  int RightSideOpen = 0;
+  int RightMarkOn = 0;
+  int LeftErrorConfirmed = 0;
+  int RightErrorConfirmed = 0;
+  double TimeOfMinimum = 0;
+  double LeftSideMinimum = 0;
+  double RightSideMinimum = 0;
+  double LeftSideError = 0;
+  double RightSideError = 0;
+
+  // --- results ---
+  int ResultsShown = 0;
+  // The last F10 of this run passed its test: only then may the results be
+  // printed or filed.
+  int ResultsComplete = 0;
+  double ErrorLimit = 0;
+  double FirstObsTime = 0;
+  double LastObsTime = 0;
+  std::string MinimumText;  // at most 25 characters
+  std::string ErrorText;    // at most 25 characters
+  int WindowCount = 0;
+  int CountBefore = 0;
+  int CountAfter = 0;
+
+  // --- printer channel of the run ---
+  int PrinterOpen = 0;
+  std::optional<OutputFile> Printer;
+
+  // --- time-band cut ---
+  int CutOffset = 0;
+  int CutLastMove = 0;  // kept for the whole program run
+  double TimePerPixel = 0;
+  double CutFrom = 0;
+  double CutTo = 0;
+
+  // --- files and names ---
+  std::string FileName;  // the data file of the run, kept whole
+  std::string Title;     // at most 25 characters
+  int SkipCount = 0;
+  std::string CorrectedName;
+  std::string CorrectedPath;
+};
+
+}  // namespace symdiag

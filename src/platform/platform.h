@@ -1,0 +1,97 @@
+// What the program needs of its surroundings: the graphics screen, the
+// 80x25 text console, the keyboard, the tone, the clock and the event log.
+// A back-end (sdl + terminal, or scripted) implements the hooks; the public
+// calls log their events in one place.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/event_log.h"
+#include "platform/graphics.h"
+
+namespace symdiag {
+
+struct DateTime {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- graphics screen ---
+  Graphics& Gfx() { return graphics_; }
+  // Opens the graphics screen (a window captioned with `caption`, the data
+  // file's name) and sets up Graphics at its size. Throws
+  // GraphicsUnavailable when there is no screen to open.
+  void InitGraph(std::string_view caption);
+  // Leaves graphics mode; nothing happens when it is not open.
+  void CloseGraph();
+
+  // --- text console: 80 columns, 25 rows, counted from 1 ---
+  // Switches to the colour text mode (leaving graphics mode if it is on).
+  void TextMode();
+  virtual void TextColor(int colour) = 0;
+  virtual void TextBackground(int colour) = 0;
+  virtual void ClrScr() = 0;
+  // Moves the cursor; a position outside the screen is ignored.
+  virtual void GotoXY(int column, int row) = 0;
+  virtual void Write(std::string_view text) = 0;
+  // Reads the rest of a line with echo and line editing, ended by Enter.
+  // nullopt when the input has ended.
+  virtual std::optional<std::string> ReadLine() = 0;
+
+  // --- keyboard, tone, pauses (the screen is shown while they wait) ---
+  // One PC key code (keys.h); keys::kEndOfInput when the input has ended.
+  // Throws WindowClosed when the graphics window is closed.
+  int ReadKey();
+  void Tone(int hz, int ms);
+  void Pause(int ms);
+
+  // --- clock ---
+  virtual DateTime Now() = 0;
+
+  // --- event log (scripted runner) ---
+  void SetLog(EventLog* log) { log_ = log; }
+  void SetTrace(bool on) { graphics_.SetTrace(on ? log_ : nullptr); }
+  void LogEvent(std::string_view line) {
+    if (log_ != nullptr) log_->Event(line);
+  }
+
+  // Closes the window and restores the terminal: called on every way out.
+  virtual void Shutdown() {}
+
+  // Size of the graphics screen InitGraph sets up.
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+  }
+
+ protected:
+  virtual void OpenGraphicsScreen(int width, int height, std::string_view caption) = 0;
+  virtual void CloseGraphicsScreen() = 0;
+  virtual void EnterTextMode() = 0;
+  virtual int ReadKeyCode() = 0;
+  virtual void SoundTone(int hz, int ms) = 0;
+  virtual void Wait(int ms) = 0;
+
+ private:
+  Graphics graphics_;
+  EventLog* log_ = nullptr;
+  int screenWidth_ = 640;
+  int screenHeight_ = 480;
+};
+
+}  // namespace symdiag
