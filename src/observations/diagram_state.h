@@ -79,6 +79,8 @@ struct DiagramState {
   int F7Mode = 1;
   int F8Mode = 0;
   int SymmetricOn = 0;
+  // F6 has negated every ObsMag (toggled by each F6; 0 at the start of a run).
+  int MagnitudesReversed = 0;
   Table<double> MirrorTime;
   Table<double> MirrorMag;
   Table<int> MirrorDeleted;
@@ -134,6 +136,9 @@ struct DiagramState {
   std::string FileName;  // the data file of the run, kept whole
   std::string Title;     // at most 25 characters
   int SkipCount = 0;
+  // Why the data file of the last run could not be opened (file name and the
+  // system's message); empty when it opened. The menu shows it.
+  std::string OpenFailure;
   std::string CorrectedName;
   std::string CorrectedPath;
 };
