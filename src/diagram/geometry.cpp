@@ -1,0 +1,156 @@
+#include "diagram/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/numbers.h"
+
+namespace symdiag {
+namespace {
+
+// Appends one tick unless the table is full.
+void AddTick(ScaleTicks& ticks, int position, double value) {
+  if (ticks.count >= ScaleTicks::kMaxTicks) return;
+  ticks.position[ticks.count] = position;
+  ticks.value[ticks.count] = value;
+  ++ticks.count;
+}
+
+// Ticks from `first` to `last` every `step` pixels, the value growing by
+// `increment`. A step that does not advance gives the first tick alone.
+ScaleTicks StepTicks(int first, int last, int step, double firstValue, double increment) {
+  ScaleTicks ticks;
+  if (step <= 0) {
+    if (first <= last) AddTick(ticks, first, firstValue);
+    return ticks;
+  }
+  double value = firstValue;
+  for (int at = first; at <= last && ticks.count < ScaleTicks::kMaxTicks; at += step) {
+    AddTick(ticks, at, value);
+    value += increment;
+  }
+  return ticks;
+}
+
+// The mapping of one axis for a whole pass: the window's extent is looked
+// at once, not for every point.
+class AxisMapping {
+ public:
+  AxisMapping(double low, double high, int length)
+      : low_(low), extent_(high - low), length_(length),
+        usable_(extent_ != 0 && std::isfinite(extent_)) {}
+  // Pixels from the start of the axis, before rounding; the middle when the
+  // axis has no usable extent or the value lies beyond all reach.
+  double Offset(double v) const {
+    if (usable_) {
+      const double fraction = (v - low_) / extent_;
+      if (std::isfinite(fraction)) return fraction * length_;
+    }
+    return 0.5 * length_;
+  }
+
+ private:
+  double low_;
+  double extent_;
+  int length_;
+  bool usable_;
+};
+
+AxisMapping TimeAxis(const DiagramState& s) {
+  return AxisMapping(s.ViewTimeStart, s.ViewTimeEnd, s.PlotWidth);
+}
+
+AxisMapping MagnitudeAxis(const DiagramState& s) {
+  return AxisMapping(s.ViewMagMin, s.ViewMagMax, s.PlotHeight);
+}
+
+std::int16_t X(const AxisMapping& axis, double t) { return ToInteger16(axis.Offset(t) + kPlotLeft); }
+
+// The offset is rounded before the top margin is added.
+std::int16_t Y(const AxisMapping& axis, double m) {
+  return ToInteger16(Nearest(axis.Offset(m)) + kPlotTop);
+}
+
+}  // namespace
+
+int PlotWidthFor(int maxX) { return maxX - 80 - 20; }
+
+int PlotHeightFor(int maxY) { return maxY - 18 - 45 - 30; }
+
+void SetPlotSize(DiagramState& s) {
+  s.PlotWidth = PlotWidthFor(s.MaxX);
+  s.PlotHeight = PlotHeightFor(s.MaxY);
+}
+
+int RectSizeFor(int maxX) { return std::max((maxX + 1) / 50, 8); }
+
+std::int16_t TimeToX(const DiagramState& s, double t) { return X(TimeAxis(s), t); }
+
+std::int16_t MagnitudeToY(const DiagramState& s, double m) { return Y(MagnitudeAxis(s), m); }
+
+void MapObservations(DiagramState& s) {
+  const AxisMapping time = TimeAxis(s);
+  const AxisMapping magnitude = MagnitudeAxis(s);
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    s.PlotX[i] = X(time, s.ObsTime[i]);
+    s.PlotY[i] = Y(magnitude, s.ObsMag[i]);
+  }
+}
+
+void MapMirrorPoints(DiagramState& s) {
+  const AxisMapping time = TimeAxis(s);
+  const AxisMapping magnitude = MagnitudeAxis(s);
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    s.MirrorPlotX[i] = X(time, s.MirrorTime[i]);
+    s.MirrorPlotY[i] = Y(magnitude, s.MirrorMag[i]);
+  }
+}
+
+ScaleTicks TimeScaleTicks(const DiagramState& s) {
+  const double extent = s.ViewTimeEnd - s.ViewTimeStart;
+  const double right = extent / s.ViewTimeSpan;
+  if (extent == 0 || !std::isfinite(extent) || !std::isfinite(right)) {
+    // No span to divide: one tick where the mapping puts every time.
+    ScaleTicks ticks;
+    AddTick(ticks, TimeToX(s, s.ViewTimeStart), s.ViewTimeStart);
+    return ticks;
+  }
+  const int xR = ToInteger16(right * s.PlotWidth + kPlotLeft);
+  const int xL = std::max(static_cast<int>(ToInteger16(0.0 * s.PlotWidth + kPlotLeft)), kPlotLeft);
+  const int step = ToInteger16((xR - xL) / 6.0);
+  return StepTicks(xL, xR, step, s.ViewTimeStart, extent / 6.0);
+}
+
+ScaleTicks MagnitudeScaleTicks(const DiagramState& s) {
+  const double extent = s.ViewMagMax - s.ViewMagMin;
+  if (extent == 0 || !std::isfinite(extent)) {
+    ScaleTicks ticks;
+    AddTick(ticks, MagnitudeToY(s, s.ViewMagMin), s.ViewMagMin);
+    return ticks;
+  }
+  int yT = ToInteger16(Nearest(0.0 * s.PlotHeight) + kPlotTop);
+  if (yT < 45) yT = 45;
+  int yB = ToInteger16(Nearest(static_cast<double>(s.PlotHeight)) + kPlotTop);
+  if (yB > s.MaxY - 28) yB = s.MaxY - 18;
+  const int step = ToInteger16((yB - yT) / 5.0);
+  return StepTicks(yT, yB, step, s.ViewMagMin, extent / 5.0);
+}
+
+void FormatNumberText(DiagramState& s, double v, int width, int decimals) {
+  s.NumberText = CutTo(FormatFixed(v, width, decimals), kNumberTextLength);
+}
+
+const std::string& TimeLabelText(DiagramState& s, double value) {
+  FormatNumberText(s, value, 13, 5);
+  const int dot = LastDotPosition(s.NumberText);
+  // Only the last digit of the integer part is room enough below a tick.
+  if (dot > 2) s.NumberText = s.NumberText.substr(static_cast<std::size_t>(dot - 2));
+  return s.NumberText;
+}
+
+const std::string& MagnitudeLabelText(DiagramState& s, double value) {
+  FormatNumberText(s, value, 6, 2);
+  return s.NumberText;
+}
+
+}  // namespace symdiag

@@ -1,0 +1,190 @@
+#include "diagram/key_loop.h"
+
+#include <array>
+
+#include "diagram/drawing.h"
+#include "diagram/help.h"
+#include "diagram/symmetric.h"
+#include "diagram/tools.h"
+#include "platform/keys.h"
+#include "results/corrected_file.h"
+#include "results/minimum.h"
+#include "results/report.h"
+#include "results/results_screen.h"
+
+namespace symdiag {
+namespace {
+
+using keys::kAltF;
+using keys::kAltF1;
+using keys::kAltF2;
+using keys::kAltF5;
+using keys::kAltN;
+using keys::kAltP;
+using keys::kCtrlF;
+using keys::kCtrlK;
+using keys::kDel;
+using keys::kDown;
+using keys::kEnd;
+using keys::kEsc;
+using keys::kF1;
+using keys::kF10;
+using keys::kF3;
+using keys::kF4;
+using keys::kF5;
+using keys::kF6;
+using keys::kF7;
+using keys::kF8;
+using keys::kF9;
+using keys::kHome;
+using keys::kLeft;
+using keys::kPgDn;
+using keys::kPgUp;
+using keys::kRight;
+using keys::kUp;
+
+constexpr KeyKind kPlain = KeyKind::Plain;
+constexpr KeyKind kExt = KeyKind::Extended;
+
+// --- conditions ---
+bool Always(const DiagramState&) { return true; }
+bool SymmetricShown(const DiagramState& s) { return s.SymmetricOn == 1; }
+bool SymmetricHidden(const DiagramState& s) { return s.SymmetricOn == 0; }
+bool BothSidesClosed(const DiagramState& s) {
+  return s.SymmetricOn == 1 && s.LeftSideOpen == 0 && s.RightSideOpen == 0;
+}
+// Reports only of a determination whose last F10 passed its test, so that
+// no earlier result is printed or filed as this one.
+bool ResultsReportable(const DiagramState& s) { return s.ResultsShown == 1 && s.ResultsComplete == 1; }
+
+// --- actions of this subject, and adapters to the others' ---
+void Nothing(DiagramState&, Platform&, int) {}
+void StepBack(DiagramState& s, Platform&, int) { StepBackOneStage(s); }
+void EndAfterEsc(DiagramState& s, Platform& p, int) { EndRun(s, p, true); }
+void EndAfterEnd(DiagramState& s, Platform& p, int) { EndRun(s, p, false); }
+void RefusedCut(DiagramState&, Platform& p, int) { p.Tone(200, 300); }
+void Help(DiagramState& s, Platform& p, int) {
+  p.Gfx().ClearDevice();
+  ShowHelp(s, p);
+}
+void CorrectedData(DiagramState& s, Platform& p, int) { WriteCorrectedData(s, p); }
+void TimeBandCut(DiagramState& s, Platform& p, int) { CutTimeBand(s, p); }
+void ObservationValues(DiagramState& s, Platform& p, int) { ShowObservationValues(s, p); }
+void FileResults(DiagramState& s, Platform& p, int) { AppendResults(s, p); }
+void PrintReport(DiagramState& s, Platform& p, int) { PrintResults(s, p); }
+void RecolourMirror(DiagramState& s, Platform&, int) { SwitchMirrorColour(s); }
+void Results(DiagramState& s, Platform& p, int) { ShowResults(s, p); }
+void LeftSide(DiagramState& s, Platform& p, int) { ConfirmLeftSide(s, p); }
+void RightSide(DiagramState& s, Platform& p, int) { ConfirmRightSide(s, p); }
+void AddSymmetric(DiagramState& s, Platform&, int) { AddSymmetricDiagram(s); }
+void Accept(DiagramState& s, Platform&, int) { AcceptMinimum(s); }
+void Reverse(DiagramState& s, Platform&, int) { ReverseMainDiagram(s); }
+void F7(DiagramState& s, Platform&, int) { ToggleF7Mode(s); }
+void F8(DiagramState& s, Platform&, int) { ToggleF8Mode(s); }
+void MoveSymmetric(DiagramState& s, Platform&, int code) { MoveSymmetricDiagram(s, code); }
+void Arrow(DiagramState& s, Platform& p, int code) { ArrowOnPlainDiagram(s, p, code); }
+void Delete(DiagramState& s, Platform&, int) { DeleteInsideRectangle(s); }
+void BackF5(DiagramState& s, Platform&, int) { BackBeforeSymmetric(s); }
+void BackAltF5(DiagramState& s, Platform&, int) { BackAndRestoreDeleted(s); }
+void Restart(DiagramState& s, Platform&, int) { StartFromBeginning(s); }
+
+constexpr auto kCommands = std::to_array<Command>({
+    {kPlain, kEsc, SymmetricShown, StepBack, Redraw::Yes},
+    {kPlain, kEsc, SymmetricHidden, EndAfterEsc, Redraw::RunEnds},
+    {kPlain, kCtrlF, Always, CorrectedData, Redraw::No},
+    {kPlain, kCtrlK, SymmetricShown, RefusedCut, Redraw::No},
+    {kPlain, kCtrlK, SymmetricHidden, TimeBandCut, Redraw::Yes},
+    {kExt, kEnd, Always, EndAfterEnd, Redraw::RunEnds},
+    {kExt, kAltN, Always, ObservationValues, Redraw::ActionDecides},
+    {kExt, kAltF, ResultsReportable, FileResults, Redraw::No},
+    {kExt, kAltP, ResultsReportable, PrintReport, Redraw::No},
+    {kExt, kF9, SymmetricShown, RecolourMirror, Redraw::Yes},
+    {kExt, kF10, Always, Results, Redraw::No},
+    {kExt, kPgUp, Always, LeftSide, Redraw::No},
+    {kExt, kPgDn, Always, RightSide, Redraw::No},
+    {kExt, kF3, SymmetricHidden, AddSymmetric, Redraw::Yes},
+    {kExt, kF4, BothSidesClosed, Accept, Redraw::Yes},
+    {kExt, kF6, SymmetricHidden, Reverse, Redraw::Yes},
+    {kExt, kF7, Always, F7, Redraw::No},
+    {kExt, kF8, Always, F8, Redraw::No},
+    {kExt, kLeft, SymmetricShown, MoveSymmetric, Redraw::Yes},
+    {kExt, kRight, SymmetricShown, MoveSymmetric, Redraw::Yes},
+    {kExt, kLeft, SymmetricHidden, Arrow, Redraw::ActionDecides},
+    {kExt, kRight, SymmetricHidden, Arrow, Redraw::ActionDecides},
+    {kExt, kUp, SymmetricShown, Nothing, Redraw::No},
+    {kExt, kDown, SymmetricShown, Nothing, Redraw::No},
+    {kExt, kUp, SymmetricHidden, Arrow, Redraw::ActionDecides},
+    {kExt, kDown, SymmetricHidden, Arrow, Redraw::ActionDecides},
+    {kExt, kF1, Always, Help, Redraw::Yes},
+    {kExt, kDel, Always, Delete, Redraw::Yes},
+    {kExt, kF5, Always, BackF5, Redraw::Yes},
+    {kExt, kAltF5, Always, BackAltF5, Redraw::Yes},
+    {kExt, kHome, Always, Restart, Redraw::Yes},
+    {kExt, kAltF1, Always, Nothing, Redraw::Yes},
+    {kExt, kAltF2, Always, Nothing, Redraw::Yes},
+});
+
+}  // namespace
+
+std::span<const Command> CommandTable() { return kCommands; }
+
+const Command* FindCommand(const DiagramState& s, KeyKind kind, int code) {
+  for (const Command& row : kCommands) {
+    if (row.kind == kind && row.code == code && row.condition(s)) return &row;
+  }
+  return nullptr;
+}
+
+void DispatchKey(DiagramState& s, Platform& p, KeyKind kind, int code) {
+  const Command* row = FindCommand(s, kind, code);
+  if (row == nullptr) return;
+  row->action(s, p, code);
+  if (row->redraw == Redraw::Yes) s.KeyLoopFlag = 0;
+}
+
+void RunKeyLoop(DiagramState& s, Platform& p) {
+  while (s.KeyLoopFlag > 0) {
+    ShowModeMark(s, p);
+    int code = p.ReadKey();
+    KeyKind kind = KeyKind::Plain;
+    if (code == keys::kExtended) {
+      code = p.ReadKey();
+      kind = KeyKind::Extended;
+    }
+    // With the input gone no key can come any more: leave as End does.
+    if (code == keys::kEndOfInput) {
+      EndRun(s, p, false);
+      return;
+    }
+    DispatchKey(s, p, kind, code);
+  }
+}
+
+void StepBackOneStage(DiagramState& s) {
+  if (s.ResultsShown == 1) {
+    s.ResultsShown = 0;
+  } else if (s.LeftSideOpen == 1) {
+    s.LeftSideOpen = 0;
+    s.LeftErrorConfirmed = 0;
+    s.LeftMarkOn = 0;
+  } else if (s.RightSideOpen == 1) {
+    s.RightSideOpen = 0;
+    s.RightErrorConfirmed = 0;
+    s.RightMarkOn = 0;
+  } else if (s.MinimumAccepted == 1) {
+    s.MinimumAccepted = 0;
+  } else {
+    s.SymmetricOn = 0;
+  }
+  s.KeyLoopFlag = 0;
+}
+
+void EndRun(DiagramState& s, Platform& p, bool checkPrinter) {
+  s.KeyLoopFlag = 0;
+  s.DiagramActive = 0;
+  s.ResultsShown = 0;
+  ClosePrinter(s, checkPrinter);
+  p.CloseGraph();
+}
+
+}  // namespace symdiag

@@ -1,0 +1,97 @@
+#include "diagram/run_diagram.h"
+
+#include "diagram/drawing.h"
+#include "diagram/geometry.h"
+#include "diagram/key_loop.h"
+#include "observations/reader.h"
+#include "observations/visibility.h"
+#include "platform/errors.h"
+#include "results/report.h"
+
+namespace symdiag {
+namespace {
+
+// Graphics on, the screen's size read once, and the small images captured
+// from the still blank screen: the blank patch, and the white square of the
+// cursor and of the rectangle-mode mark.
+void StartGraphics(DiagramState& s, Platform& p) {
+  p.InitGraph(s.FileName);
+  Graphics& g = p.Gfx();
+  s.MaxX = g.GetMaxX();
+  s.MaxY = g.GetMaxY();
+  s.RectSize = RectSizeFor(s.MaxX);
+  s.UnderBoxImage = g.GetImage(0, 0, 11, 11);
+  s.BlankImage = g.GetImage(0, 0, 11, 11);
+  g.Rectangle(0, 0, 11, 11);
+  s.BoxImage = g.GetImage(0, 0, 11, 11);
+  g.ClearDevice();
+}
+
+// What every run starts from; the minimum and the results of an earlier
+// run must not reach this file's reports.
+void ResetRunState(DiagramState& s) {
+  s.F7Mode = 1;
+  s.F8Mode = 0;
+  s.SymmetricOn = 0;
+  s.ObsTime.Fill(0);
+  s.InWindow.Fill(0);
+  s.Deleted.Fill(0);
+  s.MinimumAccepted = 0;
+  s.ResultsShown = 0;
+  s.ResultsComplete = 0;
+  s.OpenFailure.clear();
+  s.MagnitudesReversed = 0;
+}
+
+void ReadObservations(DiagramState& s) {
+  const ReadResult result = ReadDataFile(s);
+  if (result.outcome == ReadOutcome::CannotOpen) s.OpenFailure = s.FileName + ": " + result.reason;
+  if (result.outcome != ReadOutcome::Accepted) s.DiagramActive = 0;
+}
+
+void ResetSides(DiagramState& s) {
+  s.MirrorColour = 14;
+  s.LeftMarkOn = 0;
+  s.RightMarkOn = 0;
+  s.LeftSideOpen = 0;
+  s.RightSideOpen = 0;
+  s.LeftErrorConfirmed = 0;
+  s.RightErrorConfirmed = 0;
+  s.RunResult = 100;
+}
+
+// One pass: the window computed anew, the no-data screen when fewer than
+// two observations are visible, then the drawing and its key loop.
+void MakePass(DiagramState& s, Platform& p) {
+  p.Gfx().ClearDevice();
+  ComputeVisibility(s);
+  if (s.VisibleCount < 2) ShowNoDataScreen(s, p);
+  if (s.DiagramActive != 1) return;
+  DrawDiagram(s, p);
+  RunKeyLoop(s, p);
+}
+
+}  // namespace
+
+int RunDiagram(DiagramState& s, Platform& p) {
+  s.DiagramActive = 1;
+  s.RectX = 51;
+  s.RectY = 93;
+  StartGraphics(s, p);
+  ResetRunState(s);
+  ReadObservations(s);
+  ResetSides(s);
+  try {
+    while (s.DiagramActive == 1) MakePass(s, p);
+  } catch (const WindowClosed&) {
+    // Closing the window leaves the run from any state, as End does.
+    EndRun(s, p, false);
+    return s.RunResult;
+  }
+  // Every end of a run closes the printer channel, the no-data screen's Esc
+  // too; End has closed it already.
+  if (s.PrinterOpen == 1 && s.Printer.has_value() && s.Printer->IsOpen()) ClosePrinter(s, true);
+  return s.RunResult;
+}
+
+}  // namespace symdiag

@@ -1,0 +1,125 @@
+#include "diagram/symmetric.h"
+
+#include <algorithm>
+
+#include "platform/keys.h"
+
+namespace symdiag {
+namespace {
+
+// The pixel count one arrow step is measured against: 509 on a 640-wide
+// screen. A screen too narrow for it still steps by the whole span rather
+// than dividing by zero.
+int StepDivisor(const DiagramState& s) {
+  return std::max(s.MaxX - 130, 1);
+}
+
+// The view's magnitude range over every observation, deleted ones too, with
+// the magnitudes' current sign.
+void SetWholeMagnitudeRange(DiagramState& s) {
+  if (s.ObsCount < 1) return;
+  double least = s.ObsMag[1];
+  double greatest = s.ObsMag[1];
+  for (int i = 2; i <= s.ObsCount; ++i) {
+    least = std::min(least, s.ObsMag[i]);
+    greatest = std::max(greatest, s.ObsMag[i]);
+  }
+  s.ViewMagMin = least;
+  s.ViewMagMax = greatest;
+}
+
+// Every stage of a determination dropped at once.
+void DropAllStages(DiagramState& s) {
+  s.SymmetricOn = 0;
+  s.MinimumAccepted = 0;
+  s.ResultsShown = 0;
+  s.LeftSideOpen = 0;
+  s.RightSideOpen = 0;
+  s.LeftMarkOn = 0;
+  s.RightMarkOn = 0;
+  s.LeftErrorConfirmed = 0;
+  s.RightErrorConfirmed = 0;
+}
+
+void ForgetMirrorPoints(DiagramState& s) {
+  s.MirrorShown.Fill(0);
+  s.MirrorDeleted.Fill(0);
+}
+
+void ShiftMirror(DiagramState& s, double step) {
+  for (int j = 1; j <= s.ObsCount; ++j) s.MirrorTime[j] = s.MirrorTime[j] + step;
+}
+
+}  // namespace
+
+void AddSymmetricDiagram(DiagramState& s) {
+  const int n = s.ObsCount;
+  if (n < 1) return;
+  const int axisIndex = std::clamp(s.FaintestIndex, 1, n);
+  s.F3ViewTimeStart = s.ViewTimeStart;
+  s.F3ViewTimeEnd = s.ViewTimeEnd;
+  s.SymmetricOn = 1;
+  s.AxisTime = s.ObsTime[axisIndex];
+  for (int i = 1; i <= n; ++i) {
+    const int j = n + 1 - i;
+    s.MirrorTime[j] = s.AxisTime + (s.AxisTime - s.ObsTime[i]);
+    s.MirrorMag[j] = s.ObsMag[i];
+    s.MirrorDeleted[j] = s.Deleted[i];
+    s.MirrorShown[j] = s.InWindow[i];
+  }
+  // The trial minimum is read through the image of the observation we
+  // reflected about, so it is always the axis plus half the shift; a
+  // fainter point elsewhere must not move it.
+  s.MirrorFaintIndex = n + 1 - axisIndex;
+  s.KeyLoopFlag = 0;
+}
+
+void MoveSymmetricDiagram(DiagramState& s, int scanCode) {
+  if (scanCode == keys::kLeft) {
+    ShiftMirror(s, -(s.ViewTimeEnd - s.ViewTimeStart) / StepDivisor(s));
+  } else if (scanCode == keys::kRight) {
+    // Measured on the window of F3, which the moves never change.
+    ShiftMirror(s, (s.F3ViewTimeEnd - s.F3ViewTimeStart) / StepDivisor(s));
+  } else {
+    return;
+  }
+  s.KeyLoopFlag = 0;
+}
+
+void SwitchMirrorColour(DiagramState& s) {
+  s.MirrorColour = s.MirrorColour == 14 ? 63 : 14;
+  s.KeyLoopFlag = 0;
+}
+
+void ReverseMainDiagram(DiagramState& s) {
+  for (int i = 1; i <= s.ObsCount; ++i) s.ObsMag[i] = -s.ObsMag[i];
+  s.MagnitudesReversed = 1 - s.MagnitudesReversed;
+  SetWholeMagnitudeRange(s);
+  s.KeyLoopFlag = 0;
+}
+
+void BackBeforeSymmetric(DiagramState& s) {
+  DropAllStages(s);
+  ForgetMirrorPoints(s);
+  s.KeyLoopFlag = 0;
+}
+
+void BackAndRestoreDeleted(DiagramState& s) {
+  DropAllStages(s);
+  ForgetMirrorPoints(s);
+  s.Deleted.Fill(0);
+  s.KeyLoopFlag = 0;
+}
+
+void StartFromBeginning(DiagramState& s) {
+  DropAllStages(s);
+  s.Deleted.Fill(0);
+  SetWholeMagnitudeRange(s);
+  if (s.ObsCount >= 1) {
+    s.ViewTimeStart = s.ObsTime[1];
+    s.ViewTimeEnd = s.ObsTime[s.ObsCount];
+  }
+  s.KeyLoopFlag = 0;
+}
+
+}  // namespace symdiag

@@ -1,0 +1,225 @@
+#include "diagram/tools.h"
+
+#include <cmath>
+
+#include "diagram/geometry.h"
+#include "platform/keys.h"
+
+namespace symdiag {
+namespace {
+
+// A fortieth of the current extent: one press of an arrow in F7 or F8 mode.
+constexpr double kScaleStep = 0.025;
+// Below this magnitude range Up in F7 mode no longer narrows it.
+constexpr double kSmallestMagnitudeRange = 0.004;
+constexpr int kRectangleStep = 6;
+// The size of the drawn square; the limits use it, not RectSize.
+constexpr int kDrawnSquare = 12;
+// The top edge of the plot frame, where the cut line starts.
+constexpr int kFrameTop = 45;
+
+// F7 mode: Left and Up narrow a range to 0.95 of itself about its centre,
+// Right and Down widen it to 1.05. d comes from the limits before the key.
+void ChangeScale(DiagramState& s, int scanCode) {
+  switch (scanCode) {
+    case keys::kLeft: {
+      const double d = s.ViewTimeEnd - s.ViewTimeStart;
+      s.ViewTimeStart = s.ViewTimeStart + kScaleStep * d;
+      s.ViewTimeEnd = s.ViewTimeEnd - kScaleStep * d;
+      break;
+    }
+    case keys::kRight: {
+      const double d = kScaleStep * (s.ViewTimeEnd - s.ViewTimeStart);
+      s.ViewTimeStart = s.ViewTimeStart - d;
+      s.ViewTimeEnd = s.ViewTimeEnd + d;
+      break;
+    }
+    case keys::kUp: {
+      const double d = s.ViewMagMax - s.ViewMagMin;
+      // A range this small is left alone; the pass comes all the same.
+      if (d >= kSmallestMagnitudeRange) {
+        s.ViewMagMax = s.ViewMagMax - kScaleStep * d;
+        s.ViewMagMin = s.ViewMagMin + kScaleStep * d;
+      }
+      break;
+    }
+    case keys::kDown: {
+      const double d = kScaleStep * (s.ViewMagMax - s.ViewMagMin);
+      s.ViewMagMax = s.ViewMagMax + d;
+      s.ViewMagMin = s.ViewMagMin - d;
+      break;
+    }
+    default:
+      return;
+  }
+  s.KeyLoopFlag = 0;
+}
+
+// F8 mode: the window slides by a fortieth of its extent. Left shows later
+// times (the points move left), Up brighter magnitudes (the points move down).
+void MoveScale(DiagramState& s, int scanCode) {
+  const double timeStep = kScaleStep * (s.ViewTimeEnd - s.ViewTimeStart);
+  const double magStep = kScaleStep * (s.ViewMagMax - s.ViewMagMin);
+  switch (scanCode) {
+    case keys::kLeft:
+      s.ViewTimeStart = s.ViewTimeStart + timeStep;
+      s.ViewTimeEnd = s.ViewTimeEnd + timeStep;
+      break;
+    case keys::kRight:
+      s.ViewTimeStart = s.ViewTimeStart - timeStep;
+      s.ViewTimeEnd = s.ViewTimeEnd - timeStep;
+      break;
+    case keys::kUp:
+      s.ViewMagMin = s.ViewMagMin - magStep;
+      s.ViewMagMax = s.ViewMagMax - magStep;
+      break;
+    case keys::kDown:
+      s.ViewMagMin = s.ViewMagMin + magStep;
+      s.ViewMagMax = s.ViewMagMax + magStep;
+      break;
+    default:
+      return;
+  }
+  s.KeyLoopFlag = 0;
+}
+
+// One step of the rectangle, kept inside the plot frame; at a limit it
+// stays where it is.
+void StepRectangle(DiagramState& s, int scanCode) {
+  switch (scanCode) {
+    case keys::kLeft:
+      if (s.RectX - kRectangleStep > 50) s.RectX -= kRectangleStep;
+      break;
+    case keys::kRight:
+      if (s.RectX + kDrawnSquare < s.MaxX - 20) s.RectX += kRectangleStep;
+      break;
+    case keys::kUp:
+      if (s.RectY - kRectangleStep > kFrameTop) s.RectY -= kRectangleStep;
+      break;
+    case keys::kDown:
+      if (s.RectY + kDrawnSquare < s.MaxY - 18) s.RectY += kRectangleStep;
+      break;
+    default:
+      break;
+  }
+}
+
+// Rectangle mode: no pass. The saved background goes back, the square is
+// drawn anew at its (possibly unchanged) place.
+void MoveRectangle(DiagramState& s, Platform& p, int scanCode) {
+  p.Gfx().PutImage(s.RectX, s.RectY, s.UnderBoxImage, PutMode::NormalPut);
+  StepRectangle(s, scanCode);
+  PlaceRectangleCursor(s, p);
+}
+
+void XorCutLine(DiagramState& s, Platform& p) {
+  p.Gfx().PutImage(s.RectX + s.CutOffset, kFrameTop, s.EdgeImage, PutMode::XORPut);
+}
+
+// The cut line one pixel to the right or left. Turning round first wipes
+// the line at the turning point, so the band drawn shows the direction.
+void MoveCutLine(DiagramState& s, Platform& p, int scanCode) {
+  if (scanCode == keys::kRight && s.RectX + s.CutOffset <= s.MaxX - 20) {
+    if (s.CutLastMove == keys::kLeft) XorCutLine(s, p);
+    ++s.CutOffset;
+    XorCutLine(s, p);
+    s.CutLastMove = keys::kRight;
+  } else if (scanCode == keys::kLeft && s.RectX + s.CutOffset >= 50) {
+    if (s.CutLastMove == keys::kRight) XorCutLine(s, p);
+    --s.CutOffset;
+    XorCutLine(s, p);
+    s.CutLastMove = keys::kLeft;
+  }
+}
+
+// The times under the start and the end of the cut line.
+void SetCutBand(DiagramState& s) {
+  s.TimePerPixel = std::fabs((s.ViewTimeEnd - s.ViewTimeStart) / PlotWidthFor(s.MaxX));
+  const double atStart = s.ViewTimeStart + (s.RectX - kPlotLeft) * s.TimePerPixel;
+  const double atEnd = s.ViewTimeStart + (s.RectX + s.CutOffset - kPlotLeft) * s.TimePerPixel;
+  s.CutFrom = atStart < atEnd ? atStart : atEnd;
+  s.CutTo = atStart < atEnd ? atEnd : atStart;
+}
+
+// Reads the keys of the cut until Esc or Del; true when Del ended it.
+bool RunCutKeys(DiagramState& s, Platform& p) {
+  bool endedByDel = false;
+  while (s.KeyCode != keys::kEsc) {
+    s.KeyCode = p.ReadKey();
+    if (s.KeyCode == keys::kExtended) {
+      s.KeyCode = p.ReadKey();
+      MoveCutLine(s, p, s.KeyCode);
+    }
+    // With the input gone the cut is abandoned, as with Esc.
+    if (s.KeyCode == keys::kEndOfInput) s.KeyCode = keys::kEsc;
+    // Del's scan code and the capital S share the code 83.
+    if (s.KeyCode == keys::kDel) {
+      s.KeyCode = keys::kEsc;
+      SetCutBand(s);
+      endedByDel = true;
+    }
+  }
+  return endedByDel;
+}
+
+// Only the time counts: observations outside the magnitude window or
+// already deleted fall in the band too; the bounds themselves do not.
+void DeleteTimeBand(DiagramState& s) {
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    if (s.CutFrom < s.ObsTime[i] && s.ObsTime[i] < s.CutTo) s.Deleted[i] = 1;
+  }
+}
+
+}  // namespace
+
+void ToggleF7Mode(DiagramState& s) {
+  s.F7Mode = 1 - s.F7Mode;
+  s.F8Mode = 0;
+}
+
+void ToggleF8Mode(DiagramState& s) {
+  s.F8Mode = 1 - s.F8Mode;
+  s.F7Mode = 0;
+}
+
+void ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode) {
+  if (s.F7Mode == 1) {
+    ChangeScale(s, scanCode);
+  } else if (s.F8Mode == 1) {
+    MoveScale(s, scanCode);
+  } else {
+    MoveRectangle(s, p, scanCode);
+  }
+}
+
+// The screen positions are those of the last pass. Both bounds count, so
+// the tested square is RectSize + 1 pixels wide, one more than drawn.
+void DeleteInsideRectangle(DiagramState& s) {
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    if (s.Deleted[i] != 0 || s.InWindow[i] != 1) continue;
+    const int x = s.PlotX[i];
+    const int y = s.PlotY[i];
+    if (s.RectX <= x && x <= s.RectX + s.RectSize && s.RectY <= y && y <= s.RectY + s.RectSize) {
+      s.Deleted[i] = 1;
+    }
+  }
+  s.KeyLoopFlag = 0;
+}
+
+void CutTimeBand(DiagramState& s, Platform& p) {
+  p.Gfx().PutImage(s.RectX, kFrameTop, s.EdgeImage, PutMode::XORPut);
+  s.KeyCode = 0;
+  s.CutOffset = 0;
+  const bool endedByDel = RunCutKeys(s, p);
+  // The pass wipes the band of lines the cut has drawn.
+  s.KeyLoopFlag = 0;
+  if (endedByDel && s.CutOffset != 0) DeleteTimeBand(s);
+}
+
+void PlaceRectangleCursor(DiagramState& s, Platform& p) {
+  Graphics& g = p.Gfx();
+  s.UnderBoxImage = g.GetImage(s.RectX, s.RectY, s.RectX + s.RectSize, s.RectY + s.RectSize);
+  g.PutImage(s.RectX, s.RectY, s.BoxImage, PutMode::XORPut);
+}
+
+}  // namespace symdiag

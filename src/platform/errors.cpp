@@ -1,0 +1,14 @@
+#include "platform/errors.h"
+
+#include "platform/files.h"
+
+namespace symdiag {
+
+void RaiseRuntimeError(int code, const std::string& file) {
+  // A failure without an error code is still a failure: report it as an
+  // I/O error rather than as "Runtime error 0".
+  const int reported = code != 0 ? code : 5;
+  throw RuntimeError(reported, file, SystemMessage(reported));
+}
+
+}  // namespace symdiag

@@ -1,0 +1,244 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/font8x8.h"
+
+namespace symdiag {
+namespace {
+
+using Int64 = long long;
+
+// Our hatch: a diagonal cross-hatch of period 4, laid on absolute screen
+// coordinates so that neighbouring discs share one lattice. Every 3x3 patch
+// of it has a set pixel, so even the inside of a radius-2 disc shows hatching.
+constexpr std::array<std::uint8_t, 8> kHatchRows = {0x88, 0x55, 0x22, 0x55, 0x88, 0x55, 0x22, 0x55};
+
+bool HatchBit(int x, int y) {
+  const std::uint8_t row = kHatchRows[static_cast<unsigned>(y) & 7];
+  return ((row >> (7 - (static_cast<unsigned>(x) & 7))) & 1) != 0;
+}
+
+// The largest side of an image GetImage saves; the program's images are
+// 12x12 and one column of the screen, so the cut only keeps a wild request
+// from exhausting memory.
+constexpr Int64 kMaxImageSide = 4096;
+
+// Minor-axis offset of step t of a line that advances `minorLength` over
+// `majorLength` steps: t * minor / major rounded to nearest, a half away
+// from the start. Exact for any int endpoints (products reach 2^65).
+Int64 MinorOffset(Int64 t, Int64 majorLength, Int64 minorLength) {
+  using Wide = unsigned __int128;
+  const Wide numerator = Wide(2) * Wide(t) * Wide(minorLength) + Wide(majorLength);
+  return static_cast<Int64>(numerator / (Wide(2) * Wide(majorLength)));
+}
+
+// First t in [low, high] with MinorOffset(t) >= bound (high + 1 if none).
+Int64 FirstStepReaching(Int64 low, Int64 high, Int64 bound, Int64 majorLength, Int64 minorLength) {
+  while (low <= high) {
+    const Int64 mid = low + (high - low) / 2;
+    if (MinorOffset(mid, majorLength, minorLength) >= bound) {
+      high = mid - 1;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return low;
+}
+
+// The pixels of a line, clipped to the screen before stepping so that a far
+// off-screen line costs no more than its visible part. A line is always
+// stepped from its smaller major coordinate, so both directions of one
+// segment give the same pixels.
+void DrawLine(Framebuffer& screen, Int64 x1, Int64 y1, Int64 x2, Int64 y2, int value) {
+  const bool xMajor = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+  Int64 major1 = xMajor ? x1 : y1, minor1 = xMajor ? y1 : x1;
+  Int64 major2 = xMajor ? x2 : y2, minor2 = xMajor ? y2 : x2;
+  if (major2 < major1) {
+    std::swap(major1, major2);
+    std::swap(minor1, minor2);
+  }
+  const Int64 majorLength = major2 - major1;
+  const Int64 minorLength = minor2 > minor1 ? minor2 - minor1 : minor1 - minor2;
+  const Int64 minorSign = minor2 >= minor1 ? 1 : -1;
+  const Int64 majorSize = xMajor ? screen.Width() : screen.Height();
+  const Int64 minorSize = xMajor ? screen.Height() : screen.Width();
+  if (majorSize <= 0 || minorSize <= 0) return;
+  auto plot = [&](Int64 major, Int64 minor) {
+    if (xMajor) {
+      screen.Set(static_cast<int>(major), static_cast<int>(minor), value);
+    } else {
+      screen.Set(static_cast<int>(minor), static_cast<int>(major), value);
+    }
+  };
+  if (majorLength == 0) {
+    if (major1 >= 0 && major1 < majorSize && minor1 >= 0 && minor1 < minorSize) plot(major1, minor1);
+    return;
+  }
+  // Steps whose major coordinate is on the screen.
+  Int64 first = std::max<Int64>(0, -major1);
+  Int64 last = std::min<Int64>(majorLength, majorSize - 1 - major1);
+  // Steps whose minor coordinate is on the screen (the offset never falls).
+  const Int64 offsetMin = minorSign > 0 ? -minor1 : minor1 - (minorSize - 1);
+  const Int64 offsetMax = minorSign > 0 ? minorSize - 1 - minor1 : minor1;
+  if (first > last) return;
+  first = std::max(first, FirstStepReaching(first, last, offsetMin, majorLength, minorLength));
+  last = std::min(last, FirstStepReaching(first, last, offsetMax + 1, majorLength, minorLength) - 1);
+  for (Int64 t = first; t <= last; ++t) {
+    plot(major1 + t, minor1 + minorSign * MinorOffset(t, majorLength, minorLength));
+  }
+}
+
+std::string Numbers(std::initializer_list<Int64> values) {
+  std::string text;
+  for (Int64 v : values) {
+    text += ' ';
+    text += std::to_string(v);
+  }
+  return text;
+}
+
+}  // namespace
+
+void Graphics::InitGraph(int width, int height) {
+  screen_.Resize(width, height);
+  open_ = true;
+  colour_ = 15;
+  bkColour_ = 0;
+  fillPattern_ = kSolidFill;
+  fillColour_ = 15;
+}
+
+void Graphics::CloseGraph() { open_ = false; }
+
+void Graphics::ClearDevice() {
+  if (trace_ != nullptr) trace_->Event("clear");
+  screen_.Fill(0);
+}
+
+void Graphics::SetBkColor(int colour) { bkColour_ = colour; }
+
+void Graphics::SetColor(int colour) { colour_ = colour; }
+
+void Graphics::SetFillStyle(int pattern, int colour) {
+  fillPattern_ = pattern;
+  fillColour_ = colour;
+}
+
+void Graphics::PieSlice(int x, int y, int /*startAngle*/, int /*endAngle*/, int radius) {
+  if (trace_ != nullptr) {
+    trace_->Event("disc" + Numbers({x, y, radius, fillColour_, fillPattern_}));
+  }
+  const Int64 r = std::max(radius, 0);
+  // r*r + r rounds the small discs nicely: radius 2 is a 5x5 square without
+  // its corners.
+  const unsigned long long limit = static_cast<unsigned long long>(r * r + r);
+  auto inside = [&](Int64 px, Int64 py) {
+    const Int64 dx = px - x;
+    const Int64 dy = py - y;
+    // |dx|, |dy| stay below 2^32, so the squares are exact in 64 unsigned bits.
+    const unsigned long long ax = static_cast<unsigned long long>(dx < 0 ? -dx : dx);
+    const unsigned long long ay = static_cast<unsigned long long>(dy < 0 ? -dy : dy);
+    return ax * ax + ay * ay <= limit;
+  };
+  const Int64 top = std::max<Int64>(0, Int64(y) - r);
+  const Int64 bottom = std::min<Int64>(screen_.Height() - 1, Int64(y) + r);
+  const Int64 left = std::max<Int64>(0, Int64(x) - r);
+  const Int64 right = std::min<Int64>(screen_.Width() - 1, Int64(x) + r);
+  for (Int64 py = top; py <= bottom; ++py) {
+    for (Int64 px = left; px <= right; ++px) {
+      if (!inside(px, py)) continue;
+      const bool edge = !inside(px - 1, py) || !inside(px + 1, py) || !inside(px, py - 1) ||
+                        !inside(px, py + 1);
+      int value = fillColour_;
+      if (edge) {
+        value = colour_;
+      } else if (fillPattern_ == kHatchFill && !HatchBit(static_cast<int>(px), static_cast<int>(py))) {
+        value = 0;
+      }
+      Plot(static_cast<int>(px), static_cast<int>(py), value);
+    }
+  }
+}
+
+void Graphics::Line(int x1, int y1, int x2, int y2) {
+  if (trace_ != nullptr) trace_->Event("line" + Numbers({x1, y1, x2, y2, colour_}));
+  DrawLine(screen_, x1, y1, x2, y2, colour_);
+}
+
+void Graphics::Rectangle(int x1, int y1, int x2, int y2) {
+  if (trace_ != nullptr) trace_->Event("rect" + Numbers({x1, y1, x2, y2, colour_}));
+  DrawLine(screen_, x1, y1, x2, y1, colour_);
+  DrawLine(screen_, x2, y1, x2, y2, colour_);
+  DrawLine(screen_, x2, y2, x1, y2, colour_);
+  DrawLine(screen_, x1, y2, x1, y1, colour_);
+}
+
+void Graphics::OutTextXY(int x, int y, std::string_view text) {
+  if (trace_ != nullptr) {
+    trace_->Event("text" + Numbers({x, y}) + " \"" + std::string(text) + "\"");
+  }
+  if (Int64(y) + 7 < 0 || Int64(y) >= screen_.Height()) return;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Int64 left = Int64(x) + 8 * static_cast<Int64>(i);
+    if (left >= screen_.Width()) break;
+    if (left + 7 < 0) continue;
+    const Glyph& glyph = FontGlyph(static_cast<unsigned char>(text[i]));
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        // Clear pixels of the glyph leave the screen as it was.
+        if ((glyph[row] >> (7 - column)) & 1) {
+          Plot(static_cast<int>(left + column), static_cast<int>(Int64(y) + row), colour_);
+        }
+      }
+    }
+  }
+}
+
+Image Graphics::GetImage(int x1, int y1, int x2, int y2) {
+  if (trace_ != nullptr) trace_->Event("getimage" + Numbers({x1, y1, x2, y2}));
+  const Int64 left = std::min(x1, x2);
+  const Int64 top = std::min(y1, y2);
+  const Int64 width = std::min(Int64(std::max(x1, x2)) - left + 1, kMaxImageSide);
+  const Int64 height = std::min(Int64(std::max(y1, y2)) - top + 1, kMaxImageSide);
+  Image image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.pixels.assign(static_cast<std::size_t>(width * height), 0);
+  // Only the part on the screen is read; the rest stays 0.
+  const Int64 firstRow = std::max<Int64>(0, -top);
+  const Int64 lastRow = std::min<Int64>(height - 1, screen_.Height() - 1 - top);
+  const Int64 firstColumn = std::max<Int64>(0, -left);
+  const Int64 lastColumn = std::min<Int64>(width - 1, screen_.Width() - 1 - left);
+  for (Int64 row = firstRow; row <= lastRow; ++row) {
+    for (Int64 column = firstColumn; column <= lastColumn; ++column) {
+      image.pixels[static_cast<std::size_t>(row * width + column)] =
+          screen_.At(static_cast<int>(left + column), static_cast<int>(top + row));
+    }
+  }
+  return image;
+}
+
+void Graphics::PutImage(int x, int y, const Image& image, PutMode mode) {
+  if (trace_ != nullptr) trace_->Event("putimage" + Numbers({x, y, static_cast<Int64>(mode)}));
+  const Int64 width = image.width;
+  const Int64 height = image.height;
+  if (width <= 0 || height <= 0 || image.pixels.size() < static_cast<std::size_t>(width * height)) return;
+  const Int64 firstRow = std::max<Int64>(0, -Int64(y));
+  const Int64 lastRow = std::min<Int64>(height - 1, screen_.Height() - 1 - Int64(y));
+  const Int64 firstColumn = std::max<Int64>(0, -Int64(x));
+  const Int64 lastColumn = std::min<Int64>(width - 1, screen_.Width() - 1 - Int64(x));
+  for (Int64 row = firstRow; row <= lastRow; ++row) {
+    for (Int64 column = firstColumn; column <= lastColumn; ++column) {
+      const int px = static_cast<int>(Int64(x) + column);
+      const int py = static_cast<int>(Int64(y) + row);
+      const int value = image.pixels[static_cast<std::size_t>(row * width + column)];
+      Plot(px, py, mode == PutMode::XORPut ? (screen_.At(px, py) ^ value) : value);
+    }
+  }
+}
+
+}  // namespace symdiag

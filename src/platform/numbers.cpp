@@ -1,0 +1,175 @@
+#include "platform/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+
+namespace symdiag {
+
+double Nearest(double v) { return std::nearbyint(v); }
+
+std::int16_t ToInteger16(double v) {
+  if (std::isnan(v)) return 0;
+  // Clamp first: converting an out-of-range double to an integer is undefined.
+  const double rounded = Nearest(v);
+  if (rounded <= -32768.0) return -32768;
+  if (rounded >= 32767.0) return 32767;
+  return static_cast<std::int16_t>(rounded);
+}
+
+std::int16_t ClampToInteger16(long long v) {
+  if (v < -32768) return -32768;
+  if (v > 32767) return 32767;
+  return static_cast<std::int16_t>(v);
+}
+
+namespace {
+
+// snprintf into a string of whatever length the conversion needs.
+template <typename... Args>
+std::string Printf(const char* format, Args... args) {
+  char small[64];
+  const int needed = std::snprintf(small, sizeof small, format, args...);
+  if (needed < 0) return std::string();
+  if (static_cast<std::size_t>(needed) < sizeof small) return std::string(small, needed);
+  std::string text(static_cast<std::size_t>(needed) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, args...);
+  text.resize(static_cast<std::size_t>(needed));
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string FormatFixed(double v, int width, int decimals) { return Printf("%*.*f", width, decimals, v); }
+
+std::string FormatInteger(long long v, int width) { return Printf("%*lld", width, v); }
+
+std::string CutTo(std::string_view text, std::size_t maxLength) {
+  return std::string(text.substr(0, maxLength));
+}
+
+int LastDotPosition(std::string_view text) {
+  const std::size_t dot = text.rfind('.');
+  return dot == std::string_view::npos ? 0 : static_cast<int>(dot) + 1;
+}
+
+int DecimalDigits(std::string_view text, int kind) {
+  const std::size_t p = static_cast<std::size_t>(LastDotPosition(text));
+  bool integerPartNonZero = false;
+  for (std::size_t i = 0; i + 1 < p; ++i) {
+    if (text[i] != ' ' && text[i] != '0') integerPartNonZero = true;
+  }
+  int zeros = 0;
+  for (std::size_t i = p; i < text.size() && text[i] == '0'; ++i) ++zeros;
+  if (kind == 0) return (zeros >= 4 && zeros <= 8 && !integerPartNonZero) ? zeros + 2 : 5;
+  return zeros >= 2 ? zeros + 4 : 5;
+}
+
+std::string FormatWithKind(double v, int kind) {
+  const int decimals = DecimalDigits(CutTo(FormatFixed(v, 20, 10), 20), kind);
+  return FormatFixed(v, 13, decimals);
+}
+
+std::optional<long long> ParseWholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return std::nullopt;
+  // The magnitude saturates at 2^63, which is just enough for the most
+  // negative long long.
+  constexpr unsigned long long kCap = 1ULL << 63;
+  unsigned long long magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    const unsigned digit = static_cast<unsigned>(text[i] - '0');
+    magnitude = magnitude > (kCap - digit) / 10 ? kCap : magnitude * 10 + digit;
+  }
+  if (negative) {
+    return magnitude >= kCap ? std::numeric_limits<long long>::min()
+                             : -static_cast<long long>(magnitude);
+  }
+  return magnitude >= kCap ? std::numeric_limits<long long>::max() : static_cast<long long>(magnitude);
+}
+
+namespace {
+
+// The shape of a decimal real, checked before conversion so that nothing
+// the converter would also accept ("inf", "nan", hexadecimal) slips through.
+struct RealShape {
+  bool valid = false;
+  bool negative = false;
+  // Decimal exponent of the leading significant digit, roughly: > 0 for
+  // values of at least 1, <= 0 below; tells overflow from underflow.
+  long long magnitudeExponent = 0;
+  bool allZero = true;
+};
+
+long long SaturatingExponent(std::string_view digits) {
+  long long value = 0;
+  for (char c : digits) value = value > 100000000 ? value : value * 10 + (c - '0');
+  return value;
+}
+
+RealShape ShapeOf(std::string_view item) {
+  RealShape shape;
+  std::size_t i = 0;
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) shape.negative = item[i++] == '-';
+  long long integerDigits = 0;  // significant digits before the point
+  long long leadingFractionZeros = 0;
+  std::size_t mantissaDigits = 0;
+  for (; i < item.size() && IsDigit(item[i]); ++i, ++mantissaDigits) {
+    if (item[i] != '0') shape.allZero = false;
+    if (!shape.allZero) ++integerDigits;
+  }
+  if (i < item.size() && item[i] == '.') {
+    for (++i; i < item.size() && IsDigit(item[i]); ++i, ++mantissaDigits) {
+      if (shape.allZero && item[i] == '0') ++leadingFractionZeros;
+      if (item[i] != '0') shape.allZero = false;
+    }
+  }
+  if (mantissaDigits == 0) return shape;
+  long long exponent = 0;
+  if (i < item.size() && (item[i] == 'e' || item[i] == 'E')) {
+    ++i;
+    bool exponentNegative = false;
+    if (i < item.size() && (item[i] == '+' || item[i] == '-')) exponentNegative = item[i++] == '-';
+    const std::size_t start = i;
+    while (i < item.size() && IsDigit(item[i])) ++i;
+    if (i == start) return shape;
+    exponent = SaturatingExponent(item.substr(start, i - start));
+    if (exponentNegative) exponent = -exponent;
+  }
+  if (i != item.size()) return shape;
+  shape.valid = true;
+  shape.magnitudeExponent = (integerDigits > 0 ? integerDigits : -leadingFractionZeros) + exponent;
+  return shape;
+}
+
+}  // namespace
+
+std::optional<double> ParseReal(std::string_view item) {
+  const RealShape shape = ShapeOf(item);
+  if (!shape.valid) return std::nullopt;
+  // from_chars takes no '+' and ignores the C locale's decimal separator.
+  if (!item.empty() && item.front() == '+') item.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value,
+                                            std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large is not a number.
+    if (shape.allZero || shape.magnitudeExponent <= 0) return shape.negative ? -0.0 : 0.0;
+    return std::nullopt;
+  }
+  if (error != std::errc() || end != item.data() + item.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace symdiag

@@ -1,0 +1,119 @@
+#include "platform/scripted/script_runner.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/errors.h"
+#include "platform/scripted/key_script.h"
+#include "platform/scripted/script_command_line.h"
+#include "platform/scripted/script_log.h"
+
+namespace symdiag {
+namespace {
+
+constexpr const char* kCommandName = "symdiag-script: ";
+
+std::unique_ptr<ScriptedPlatform> BuildPlatform(const ScriptOptions& options,
+                                                std::vector<ScriptItem> script,
+                                                ScriptEventLog& log) {
+  auto platform = std::make_unique<ScriptedPlatform>(std::move(script));
+  platform->SetShotsDirectory(options.shotsDirectory);
+  platform->SetNow(options.now);
+  platform->SetScreenSize(options.width, options.height);
+  platform->SetLog(&log);
+  platform->SetTrace(options.trace);
+  return platform;
+}
+
+// Runs the program to its end on a built platform; the window is closed on
+// every way out.
+int Execute(ScriptedPlatform& platform, const ScriptOptions& options, ProgramEntry program,
+            std::ostream& err) {
+  try {
+    const int code = program(platform, options.args, err);
+    // The shots after the last key show the screen the program ended on.
+    platform.TakeDueShots();
+    platform.Shutdown();
+    return code;
+  } catch (const ScriptExhausted&) {
+    platform.Shutdown();
+    err << kCommandName << "key script exhausted\n";
+    return kScriptExhaustedExitCode;
+  } catch (const ShotFailed& e) {
+    platform.Shutdown();
+    err << kCommandName << e.what() << "\n";
+    return kUsageExitCode;
+  }
+}
+
+struct PreparedRun {
+  std::unique_ptr<ScriptEventLog> log;
+  std::unique_ptr<ScriptedPlatform> platform;
+};
+
+// The platform for the options; a bad key script throws
+// std::invalid_argument, a log that cannot be created std::runtime_error.
+PreparedRun Prepare(const ScriptOptions& options, bool keepEvents) {
+  PreparedRun run;
+  std::vector<ScriptItem> script = ParseKeyScript(options.keys);
+  run.log = std::make_unique<ScriptEventLog>();
+  run.log->KeepInMemory(keepEvents);
+  if (!options.logPath.empty()) {
+    if (const std::optional<std::string> reason = run.log->OpenFile(options.logPath)) {
+      throw std::runtime_error("cannot create the log " + options.logPath + ": " + *reason);
+    }
+  }
+  run.platform = BuildPlatform(options, std::move(script), *run.log);
+  return run;
+}
+
+// The log is gone before a platform handed to a test: it must not point there.
+void Release(ScriptedPlatform& platform) {
+  platform.SetTrace(false);
+  platform.SetLog(nullptr);
+}
+
+}  // namespace
+
+ScriptRun RunScript(const ScriptOptions& options, ProgramEntry program) {
+  PreparedRun prepared = Prepare(options, true);
+  std::ostringstream err;
+  ScriptRun run;
+  run.exitCode = Execute(*prepared.platform, options, program, err);
+  Release(*prepared.platform);
+  run.err = err.str();
+  run.platform = std::move(prepared.platform);
+  run.events = prepared.log->Lines();
+  return run;
+}
+
+int RunScriptCommand(const std::vector<std::string>& argv, ProgramEntry program, std::ostream& out,
+                     std::ostream& err) {
+  ScriptCommandLine line;
+  PreparedRun prepared;
+  try {
+    line = ParseScriptCommandLine(argv);
+    if (line.help) {
+      out << ScriptUsage();
+      return 0;
+    }
+    prepared = Prepare(line.options, false);
+  } catch (const UsageError& e) {
+    err << kCommandName << e.what() << "\n";
+    return kUsageExitCode;
+  } catch (const std::invalid_argument& e) {
+    err << kCommandName << "key script: " << e.what() << "\n";
+    return kUsageExitCode;
+  } catch (const std::runtime_error& e) {
+    err << kCommandName << e.what() << "\n";
+    return kUsageExitCode;
+  }
+  const int code = Execute(*prepared.platform, line.options, program, err);
+  Release(*prepared.platform);
+  if (prepared.log->WriteFailed()) {
+    err << kCommandName << "cannot write the log " << line.options.logPath << "\n";
+  }
+  return code;
+}
+
+}  // namespace symdiag

@@ -1,0 +1,194 @@
+#include "platform/sdl/sdl_session.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/errors.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace symdiag::sdl {
+namespace {
+
+void DiscardLogMessage(void*, int, SDL_LogPriority, const char*) {}
+
+// Settings that must be in place before SDL starts anything.
+void PrepareSdl() {
+  // The software renderer is pixel-exact and needs a fraction of the memory
+  // of the GL path; the picture is tiny anyway.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Ctrl+C in the terminal must end the program with the terminal restored,
+  // not become a quit event of a window that may not even be open.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, "symdiag");
+  // The terminal shows the menu: SDL's messages must not scribble on it.
+  SDL_LogSetOutputFunction(DiscardLogMessage, nullptr);
+}
+
+bool SameDriverName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return SDL_tolower(static_cast<unsigned char>(x)) == SDL_tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool IsUnwantedInvisibleDriver(std::string_view driver, const char* requested) {
+  if (!SameDriverName(driver, "offscreen") && !SameDriverName(driver, "dummy")) return false;
+  if (requested == nullptr) return true;
+  std::string_view list(requested);
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    if (SameDriverName(Trimmed(list.substr(0, comma)), driver)) return false;
+    if (comma == std::string_view::npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+SdlSession::~SdlSession() { Quit(); }
+
+void SdlSession::InitVideo() {
+  if (videoReady_) return;
+  if (!prepared_) PrepareSdl();
+  prepared_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw GraphicsUnavailable(SDL_GetError());
+  // Without a display SDL may settle for a driver that shows nothing; a
+  // window nobody can see would leave the user waiting for ever.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && IsUnwantedInvisibleDriver(driver, SDL_getenv("SDL_VIDEODRIVER"))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw GraphicsUnavailable(std::string("no display (SDL found only its invisible \"") + driver +
+                              "\" video driver)");
+  }
+  videoReady_ = true;
+}
+
+void SdlSession::OpenWindow(int width, int height, std::string_view caption) {
+  InitVideo();
+  CloseWindow();
+  window_ = std::make_unique<SdlWindow>(width, height, "symdiag \xe2\x80\x94 " + std::string(caption));
+  SDL_StartTextInput();
+}
+
+void SdlSession::CloseWindow() {
+  window_.reset();
+  // A close request, keys or a quit event of this window must not reach
+  // the next one.
+  DiscardEvents();
+  keys_.clear();
+  closeRequested_ = false;
+  textTaken_ = true;
+}
+
+void SdlSession::DiscardEvents() {
+  if (!videoReady_) return;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void SdlSession::Show(const Framebuffer& screen, int backgroundColour) {
+  if (window_) window_->Present(screen, backgroundColour);
+}
+
+void SdlSession::ThrowIfCloseRequested() const {
+  if (closeRequested_) throw WindowClosed();
+}
+
+int SdlSession::NextKey() {
+  for (;;) {
+    ThrowIfCloseRequested();
+    if (!keys_.empty()) {
+      const int code = keys_.front();
+      keys_.pop_front();
+      return code;
+    }
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) != 0) {
+      HandleEvent(event);
+    } else {
+      SDL_Delay(10);  // the event queue failed; do not spin
+    }
+  }
+}
+
+void SdlSession::Wait(int ms) {
+  if (!window_) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  ThrowIfCloseRequested();
+  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
+  for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now)) != 0) HandleEvent(event);
+    ThrowIfCloseRequested();
+  }
+}
+
+void SdlSession::Tone(int hz, int ms) {
+  ThrowIfCloseRequested();
+  if (!prepared_) PrepareSdl();
+  prepared_ = true;
+  if (!tone_) tone_ = std::make_unique<SdlTone>();
+  tone_->Start(hz, ms);
+  struct Silence {
+    SdlTone& tone;
+    ~Silence() { tone.Stop(); }
+  } silence{*tone_};
+  Wait(ms);
+}
+
+void SdlSession::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closeRequested_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (window_) window_->Redraw();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      // The text event of this key follows it; it counts only without Alt
+      // and Ctrl (Alt+P also types "p").
+      textTaken_ = TakesText(event.key.keysym.mod);
+      for (const int code : KeyDownCodes(event.key.keysym.sym, event.key.keysym.mod)) keys_.push_back(code);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (textTaken_)
+        for (const int code : TextCodes(event.text.text)) keys_.push_back(code);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlSession::Quit() {
+  CloseWindow();
+  tone_.reset();
+  if (prepared_) SDL_Quit();
+  prepared_ = false;
+  videoReady_ = false;
+}
+
+}  // namespace symdiag::sdl

@@ -1,0 +1,92 @@
+#include "platform/sdl/sdl_tone.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace symdiag::sdl {
+namespace {
+
+// Audio libraries report their probing (no sound card, no sound server)
+// straight on standard error, past SDL's own log. The terminal shows the
+// menu, so their words go to /dev/null while the device is looked for.
+class StandardErrorSilenced {
+ public:
+  StandardErrorSilenced() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~StandardErrorSilenced() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+  StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// Loud enough to hear, far from the painful full scale of a PC speaker.
+constexpr std::int16_t kAmplitude = 6000;
+
+}  // namespace
+
+std::vector<std::int16_t> SquareWave(int sampleRate, int hz, int ms, std::int16_t amplitude) {
+  if (sampleRate <= 0 || hz <= 0 || ms <= 0) return {};
+  const long long count = static_cast<long long>(sampleRate) * ms / 1000;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+  for (long long i = 0; i < count; ++i) {
+    // Which half period sample i falls in, counted in exact integers.
+    const long long halfPeriod = i * 2 * hz / sampleRate;
+    samples[static_cast<std::size_t>(i)] = (halfPeriod % 2 == 0) ? amplitude : static_cast<std::int16_t>(-amplitude);
+  }
+  return samples;
+}
+
+SdlTone::~SdlTone() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+bool SdlTone::OpenDevice() {
+  if (tried_) return device_ != 0;
+  tried_ = true;
+  StandardErrorSilenced quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec wanted{};
+  wanted.freq = 44100;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 512;
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  sampleRate_ = obtained.freq;
+  return device_ != 0;
+}
+
+void SdlTone::Start(int hz, int ms) {
+  if (!OpenDevice()) return;
+  const std::vector<std::int16_t> samples = SquareWave(sampleRate_, hz, ms, kAmplitude);
+  if (samples.empty()) return;
+  SDL_ClearQueuedAudio(device_);
+  SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof samples[0]));
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlTone::Stop() {
+  if (device_ == 0) return;
+  SDL_PauseAudioDevice(device_, 1);
+  SDL_ClearQueuedAudio(device_);
+}
+
+}  // namespace symdiag::sdl

@@ -1,0 +1,109 @@
+#include "results/corrected_file.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+
+namespace symdiag {
+namespace {
+
+inline constexpr const char* kSentText = "Data were sent to file after correction";
+
+// A candidate name and where its number stands in it, so that the next
+// number replaces exactly the digits of the one before.
+struct NumberedName {
+  std::string name;
+  std::size_t numberAt = 0;
+  std::size_t numberLength = 1;
+};
+
+// Only the last part of the data file's name: a directory part would put
+// the corrected file outside DATA_COR.
+std::string BaseName(const std::string& fileName) {
+  const std::size_t slash = fileName.rfind('/');
+  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// "1" before the first dot, or in front of a name without one; eight
+// characters before the dot keep the name short: the eighth becomes "1".
+NumberedName FirstCorrectedName(const std::string& baseName) {
+  const std::size_t dot = baseName.find('.');
+  if (dot == std::string::npos) return {"1" + baseName, 0, 1};
+  if (dot == 8) {
+    std::string name = baseName;
+    name[7] = '1';
+    return {name, 7, 1};
+  }
+  return {baseName.substr(0, dot) + "1" + baseName.substr(dot), dot, 1};
+}
+
+void Renumber(NumberedName& candidate, long long number) {
+  const std::string digits = std::to_string(number);
+  candidate.name.replace(candidate.numberAt, candidate.numberLength, digits);
+  candidate.numberLength = digits.size();
+}
+
+// Creates the first free name of the sequence. Each candidate is created
+// exclusively, so a name that another program takes meanwhile is skipped,
+// never overwritten; the numbers go on past 99 rather than repeat.
+OutputFile CreateCorrectedFile(DiagramState& s) {
+  NumberedName candidate = FirstCorrectedName(s.FileName);
+  for (long long number = 1;; ++number) {
+    if (number > 1) Renumber(candidate, number);
+    const std::string path = std::string(kCorrectedDirectory) + "/" + candidate.name;
+    int error = 0;
+    std::optional<OutputFile> file = OutputFile::TryOpen(path, OutputFile::Mode::CreateNew, &error);
+    if (file.has_value()) {
+      s.CorrectedName = candidate.name;
+      s.CorrectedPath = path;
+      return std::move(*file);
+    }
+    if (error != EEXIST) RaiseRuntimeError(error, path);
+  }
+}
+
+// One line per observation kept, in table order, outside the view window
+// too. The magnitudes are the file's own even while F6 shows them negated.
+std::string CorrectedContent(const DiagramState& s) {
+  std::string content;
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    if (s.Deleted[i] != 0) continue;
+    const double magnitude = s.MagnitudesReversed == 1 ? -s.ObsMag[i] : s.ObsMag[i];
+    content += FormatFixed(s.ObsTime[i], 10, 5);
+    content += FormatFixed(magnitude, 10, 5);
+    content += "\r\n";
+  }
+  return content;
+}
+
+// Nothing half-written is left behind: a failed file goes before the error
+// ends the program.
+void WriteOrRemove(OutputFile& file, const std::string& path, const std::string& content) {
+  try {
+    file.Write(content);
+    file.Close();
+  } catch (...) {
+    file.CloseUnchecked();
+    RemoveFile(path);
+    throw;
+  }
+}
+
+}  // namespace
+
+void WriteCorrectedData(DiagramState& s, Platform& p) {
+  // Mostly it exists already; a real failure shows when the file is created.
+  CreateDirectory(kCorrectedDirectory);
+  const std::string content = CorrectedContent(s);
+  OutputFile file = CreateCorrectedFile(s);
+  WriteOrRemove(file, s.CorrectedPath, content);
+  p.Gfx().OutTextXY(250, 320, kSentText);
+}
+
+}  // namespace symdiag

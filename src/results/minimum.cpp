@@ -1,0 +1,114 @@
+#include "results/minimum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/numbers.h"
+
+namespace symdiag {
+namespace {
+
+constexpr std::size_t kNumberTextLength = 20;
+constexpr int kRefusalHz = 200;
+constexpr int kRefusalMs = 500;
+
+// The time the symmetric diagram marks now: the axis of reflection moved by
+// half the shift since F3.
+double CurrentTrialMinimum(const DiagramState& s) {
+  const int j = std::clamp(s.MirrorFaintIndex, 1, kMaxObservations);
+  return (s.AxisTime + s.MirrorTime[j]) / 2.0;
+}
+
+// Draws a result formatted with its kind through NumberText.
+void DrawResultValue(DiagramState& s, Graphics& g, int x, int y, double v, int kind) {
+  s.NumberText = CutTo(FormatWithKind(v, kind), kNumberTextLength);
+  g.OutTextXY(x, y, s.NumberText);
+}
+
+// The four texts of an accepted side; both sides use the same places.
+void DrawSideTexts(DiagramState& s, Platform& p, const char* minimumLabel, double minimum,
+                   const char* errorLabel, double error) {
+  Graphics& g = p.Gfx();
+  g.OutTextXY(100, 120, minimumLabel);
+  DrawResultValue(s, g, 250, 120, minimum, 1);
+  g.OutTextXY(100, 140, errorLabel);
+  DrawResultValue(s, g, 250, 140, error, 0);
+}
+
+bool UnderCursor(const DiagramState& s, int i) {
+  return s.RectX <= s.PlotX[i] && s.PlotX[i] <= s.RectX + s.RectSize && s.RectY <= s.PlotY[i] &&
+         s.PlotY[i] <= s.RectY + s.RectSize;
+}
+
+}  // namespace
+
+void AcceptMinimum(DiagramState& s) {
+  if (s.SymmetricOn != 1 || s.LeftSideOpen != 0 || s.RightSideOpen != 0) return;
+  s.MinimumAccepted = 1;
+  s.LeftSideOpen = 1;
+  s.RightSideOpen = 1;
+  s.LeftMarkOn = 1;
+  s.RightMarkOn = 1;
+  s.TrialMinimum = CurrentTrialMinimum(s);
+  s.TimeOfMinimum = s.TrialMinimum;
+  s.KeyLoopFlag = 0;
+}
+
+void ConfirmLeftSide(DiagramState& s, Platform& p) {
+  if (s.LeftSideOpen != 1 || s.ResultsShown != 0 || s.LeftMarkOn != 1) return;
+  const double position = CurrentTrialMinimum(s);
+  // A limit later than the minimum is refused and must not feed the results.
+  if (!(position <= s.TimeOfMinimum)) {
+    p.Tone(kRefusalHz, kRefusalMs);
+    return;
+  }
+  s.LeftSideMinimum = position;
+  s.LeftSideError = std::fabs(s.TimeOfMinimum - position);
+  s.LeftErrorConfirmed = 1;
+  DrawSideTexts(s, p, "Left-side minimum", s.LeftSideMinimum, "Left-side error", s.LeftSideError);
+}
+
+void ConfirmRightSide(DiagramState& s, Platform& p) {
+  if (s.RightSideOpen != 1 || s.ResultsShown != 0 || s.RightMarkOn != 1) return;
+  const double position = CurrentTrialMinimum(s);
+  // The accepted position itself is a left-side limit, never a right-side one.
+  if (!(position > s.TimeOfMinimum)) {
+    p.Tone(kRefusalHz, kRefusalMs);
+    return;
+  }
+  s.RightSideMinimum = position;
+  s.RightSideError = std::fabs(s.TimeOfMinimum - position);
+  s.RightErrorConfirmed = 1;
+  DrawSideTexts(s, p, "Right-side minimum", s.RightSideMinimum, "Right-side error",
+                s.RightSideError);
+}
+
+void ShowObservationValues(DiagramState& s, Platform& p) {
+  int hits = 0;
+  int hit = 0;
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    if (s.InWindow[i] == 1 && UnderCursor(s, i)) {
+      ++hits;
+      hit = i;
+    }
+  }
+  // Only one observation can be read out; none or several say nothing.
+  if (hits != 1) return;
+
+  s.NumberText = CutTo(FormatFixed(s.ObsTime[hit], 15, 7), kNumberTextLength);
+  const std::string valueText = CutTo(FormatFixed(s.ObsMag[hit], 15, 7), kNumberTextLength);
+  Graphics& g = p.Gfx();
+  g.OutTextXY(s.MaxX - 100, 60, "Cofficient");
+  g.OutTextXY(s.MaxX - 150, 75, s.NumberText);
+  g.OutTextXY(s.MaxX - 150, 90, valueText);
+  g.OutTextXY(s.MaxX - 150, 105, "Press any key to continue");
+
+  // The key only dismisses the texts; an extended key's scan code must not
+  // reach the key loop.
+  if (p.ReadKey() == keys::kExtended) p.ReadKey();
+  s.KeyLoopFlag = 0;
+}
+
+}  // namespace symdiag

@@ -1,0 +1,130 @@
+#include "results/report.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+
+namespace symdiag {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr char kCtrlZ = '\x1a';
+// Only a Ctrl+Z this close to the end is a DOS end-of-file mark to cut.
+constexpr std::size_t kEndMarkWindow = 128;
+constexpr std::size_t kNameFieldWidth = 12;
+
+// The reports go out only for a determination whose last F10 passed: never
+// the texts of an earlier one as this file's result.
+bool ResultsReportable(const DiagramState& s) {
+  return s.ResultsShown == 1 && s.ResultsComplete == 1;
+}
+
+std::string ReportText(const DiagramState& s) {
+  const std::string lines[] = {
+      "",
+      "File: " + s.FileName,
+      "",
+      "TIME OF MINIMUM  :" + s.MinimumText,
+      "",
+      "LIMITS OF ERROR  :" + s.ErrorText,
+      "",
+      "NUMBER OF OBSERVATIONS: " + FormatInteger(s.WindowCount, 6) +
+          FormatInteger(s.CountBefore, 6) + FormatInteger(s.CountAfter, 6),
+      "",
+      "First observation: " + FormatFixed(s.FirstObsTime, 11, 5),
+      "",
+      "Last observation: " + FormatFixed(s.LastObsTime, 11, 5),
+      std::string(30, '='),
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + kLineEnd;
+  return text;
+}
+
+// The name as the results file's first field: the menu's "*" mark taken
+// off and blanks up to 12 characters. It stays so for the rest of the run.
+void CleanFileName(DiagramState& s) {
+  const std::size_t star = s.FileName.find('*');
+  if (star != std::string::npos) s.FileName.erase(star, 1);
+  if (s.FileName.size() < kNameFieldWidth) s.FileName.resize(kNameFieldWidth, ' ');
+}
+
+std::string RecordText(const DiagramState& s, const DateTime& now) {
+  return std::string(kLineEnd) + s.FileName + s.MinimumText + s.ErrorText +
+         FormatInteger(s.WindowCount, 3) + " " + FormatInteger(s.CountBefore, 3) +
+         FormatInteger(s.CountAfter, 3) + FormatFixed(s.FirstObsTime, 10, 4) +
+         FormatFixed(s.LastObsTime, 10, 4) + " " + std::to_string(now.day) + "." +
+         std::to_string(now.month) + "." + std::to_string(now.year) + " " +
+         std::to_string(now.hour) + "." + std::to_string(now.minute) + "." +
+         std::to_string(now.second);
+}
+
+// A Ctrl+Z near the end of the results file (written by DOS editors) would
+// hide every record after it: the file is cut before the first one there.
+void CutEndMark(const std::string& path) {
+  const std::optional<std::string> tail = ReadFileTail(path, kEndMarkWindow);
+  if (!tail.has_value()) return;
+  const std::size_t mark = tail->find(kCtrlZ);
+  if (mark == std::string::npos) return;
+  const std::optional<std::size_t> size = FileSize(path);
+  if (!size.has_value() || *size < tail->size()) return;
+  TruncateFile(path, *size - tail->size() + mark);
+}
+
+// One of the closing operations after End: a failure is dropped.
+template <typename Operation>
+void Unchecked(Operation operation) {
+  try {
+    operation();
+  } catch (const RuntimeError&) {
+  }
+}
+
+}  // namespace
+
+void PrintResults(DiagramState& s, Platform& p) {
+  if (!ResultsReportable(s)) return;
+  if (s.PrinterOpen != 1 || !s.Printer.has_value() || !s.Printer->IsOpen()) {
+    s.Printer = OutputFile::Open(kPrinterPath, OutputFile::Mode::Append, true);
+  }
+  s.PrinterOpen = 1;
+  // One write: a failing printer gets no half report.
+  s.Printer->Write(ReportText(s));
+  p.Gfx().OutTextXY(250, 280, "Data were printed");
+}
+
+void AppendResults(DiagramState& s, Platform& p) {
+  if (!ResultsReportable(s)) return;
+  CreateDirectory(kResultsDirectory);  // it exists already after the first record
+  if (RegularFileExists(kResultsPath)) CutEndMark(kResultsPath);
+  OutputFile results = OutputFile::Open(kResultsPath, OutputFile::Mode::Append);
+  CleanFileName(s);
+  // The whole record in one write, so that a failure leaves no half line.
+  results.Write(RecordText(s, p.Now()));
+  results.Close();
+  p.Gfx().OutTextXY(250, 300, "Data were sent to file");
+  p.Tone(200, 500);
+}
+
+void ClosePrinter(DiagramState& s, bool checked) {
+  if (s.PrinterOpen != 1 || !s.Printer.has_value() || !s.Printer->IsOpen()) return;
+  // Taken out of the state first, so that even a failing close is not
+  // tried a second time.
+  OutputFile printer = std::move(*s.Printer);
+  s.Printer.reset();
+  if (checked) {
+    printer.Write("\x1a");
+    printer.Write("\x0c");
+    printer.Close();
+    return;
+  }
+  Unchecked([&] { printer.Write("\x1a"); });
+  Unchecked([&] { printer.Write("\x0c"); });
+  printer.CloseUnchecked();
+}
+
+}  // namespace symdiag

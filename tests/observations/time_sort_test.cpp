@@ -1,0 +1,82 @@
+#include "observations/time_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "observations/diagram_state.h"
+
+namespace symdiag {
+namespace {
+
+using Rows = std::vector<std::pair<double, double>>;
+
+// What a bubble sort on "strictly smaller" leaves: a stable sort by time.
+Rows StableByTime(Rows rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return rows;
+}
+
+Rows SortedTable(const Rows& rows) {
+  DiagramState s;
+  s.ObsCount = static_cast<int>(rows.size());
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    s.ObsTime[i] = rows[static_cast<std::size_t>(i - 1)].first;
+    s.ObsMag[i] = rows[static_cast<std::size_t>(i - 1)].second;
+  }
+  SortByTime(s);
+  Rows out;
+  for (int i = 1; i <= s.ObsCount; ++i) out.emplace_back(s.ObsTime[i], s.ObsMag[i]);
+  return out;
+}
+
+// Compares bit for bit, so that -0 and 0 are told apart.
+void ExpectSameRows(const Rows& actual, const Rows& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t k = 0; k < actual.size(); ++k) {
+    EXPECT_EQ(std::signbit(actual[k].first), std::signbit(expected[k].first)) << "row " << k;
+    EXPECT_EQ(actual[k], expected[k]) << "row " << k;
+  }
+}
+
+TEST(SortByTime, EqualTimesKeepTheirOrderAndMagnitudesMoveAlong) {
+  const Rows rows = {{3, 13}, {2, 12}, {2, 22}, {1, 11}, {2, 32}, {-0.0, 41}, {0, 42}, {-0.0, 43}, {-1, 5}};
+  ExpectSameRows(SortedTable(rows),
+                 {{-1, 5}, {-0.0, 41}, {0, 42}, {-0.0, 43}, {1, 11}, {2, 12}, {2, 22}, {2, 32}, {3, 13}});
+}
+
+TEST(SortByTime, ExtremeTimesSortByValue) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double huge = std::numeric_limits<double>::max();
+  const Rows rows = {{huge, 1}, {-tiny, 2}, {tiny, 3}, {-huge, 4}, {0, 5}, {-1e-300, 6}, {1e-300, 7}};
+  ExpectSameRows(SortedTable(rows), StableByTime(rows));
+}
+
+TEST(SortByTime, RandomNightsMatchAStableSort) {
+  std::mt19937 random(7);
+  for (int size : {2, 3, 17, 256, 1000, kMaxObservations}) {
+    Rows rows;
+    std::uniform_int_distribution<int> step(0, 400);
+    for (int i = 0; i < size; ++i) {
+      // Few distinct times, so that many are equal; some negative.
+      rows.emplace_back(2459000.0 + (step(random) - 100) * 1e-3, i);
+    }
+    SCOPED_TRACE(size);
+    ExpectSameRows(SortedTable(rows), StableByTime(rows));
+  }
+}
+
+TEST(SortByTime, DescendingNightComesOutAscending) {
+  Rows rows;
+  for (int i = 0; i < 500; ++i) rows.emplace_back(2459000.6 - i * 1e-3, 11.0 + i * 1e-3);
+  Rows expected(rows.rbegin(), rows.rend());
+  ExpectSameRows(SortedTable(rows), expected);
+}
+
+}  // namespace
+}  // namespace symdiag

@@ -1,0 +1,239 @@
+#include "platform/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace symdiag {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(Nearest, HalvesGoToTheEvenNeighbour) {
+  struct Case {
+    double in, out;
+  };
+  const Case cases[] = {
+      {0.5, 0.0},   {1.5, 2.0},   {2.5, 2.0},   {3.5, 4.0},     {-0.5, -0.0}, {-1.5, -2.0},
+      {-2.5, -2.0}, {89.5, 90.0}, {90.5, 90.0}, {2.4999, 2.0},  {2.5001, 3.0}, {-2.5001, -3.0},
+      {77.2, 77.0}, {89.83, 90.0}, {0.0, 0.0},  {-7.0, -7.0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Nearest(c.in), c.out) << c.in;
+}
+
+TEST(ToInteger16, RoundsClampsAndNeverConvertsNaN) {
+  struct Case {
+    double in;
+    int out;
+  };
+  const Case cases[] = {
+      {0.5, 0},         {1.5, 2},         {-2.5, -2},       {32766.5, 32766}, {32767.0, 32767},
+      {32767.4, 32767}, {32767.5, 32767}, {40000.0, 32767}, {1e300, 32767},   {kInf, 32767},
+      {-32768.0, -32768}, {-32768.6, -32768}, {-1e300, -32768}, {-kInf, -32768}, {kNaN, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToInteger16(c.in), c.out) << c.in;
+}
+
+TEST(ClampToInteger16, KeepsTheSixteenBitRange) {
+  EXPECT_EQ(ClampToInteger16(123), 123);
+  EXPECT_EQ(ClampToInteger16(32768), 32767);
+  EXPECT_EQ(ClampToInteger16(-32769), -32768);
+  EXPECT_EQ(ClampToInteger16(std::numeric_limits<long long>::max()), 32767);
+  EXPECT_EQ(ClampToInteger16(std::numeric_limits<long long>::min()), -32768);
+}
+
+TEST(FormatFixed, RightAlignedAndNeverCutByTheWidth) {
+  struct Case {
+    double v;
+    int width, decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {123.45678, 13, 5, "    123.45678"},
+      {12.3456, 6, 2, " 12.35"},
+      {0.5, 13, 5, "      0.50000"},
+      {-12.5, 13, 5, "    -12.50000"},
+      {2449123.45678, 6, 2, "2449123.46"},  // wider than the field: kept whole
+      {0.0, 1, 0, "0"},
+      {2.5, 4, 0, "   2"},  // printf rounds the exact half to even
+      {1234567.0, 20, 10, "  1234567.0000000000"},
+      {-0.0, 5, 1, " -0.0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatFixed(c.v, c.width, c.decimals), c.text) << c.v;
+  }
+}
+
+TEST(FormatFixed, HugeValuesAndNonNumbersPrintWhole) {
+  const std::string huge = FormatFixed(1e308, 13, 10);
+  EXPECT_EQ(huge.size(), 309u + 11u);
+  EXPECT_EQ(huge.substr(0, 4), "1000");
+  EXPECT_EQ(huge.substr(huge.size() - 11), ".0000000000");
+  EXPECT_EQ(FormatFixed(kInf, 6, 2), "   inf");
+  EXPECT_EQ(FormatFixed(-kInf, 6, 2), "  -inf");
+  EXPECT_EQ(FormatFixed(kNaN, 5, 2), "  nan");
+}
+
+TEST(FormatInteger, RightAlignedInTheWidth) {
+  EXPECT_EQ(FormatInteger(7, 3), "  7");
+  EXPECT_EQ(FormatInteger(-42, 2), "-42");
+  EXPECT_EQ(FormatInteger(123456, 3), "123456");
+  EXPECT_EQ(FormatInteger(0, 0), "0");
+}
+
+TEST(CutTo, KeepsAtMostTheGivenLength) {
+  EXPECT_EQ(CutTo("abcdef", 3), "abc");
+  EXPECT_EQ(CutTo("ab", 20), "ab");
+  EXPECT_EQ(CutTo("", 5), "");
+}
+
+TEST(LastDotPosition, OneBasedAndZeroWithoutADot) {
+  EXPECT_EQ(LastDotPosition("    123.45678"), 8);
+  EXPECT_EQ(LastDotPosition("1.2.3"), 4);
+  EXPECT_EQ(LastDotPosition(".5"), 1);
+  EXPECT_EQ(LastDotPosition("12345"), 0);
+  EXPECT_EQ(LastDotPosition(""), 0);
+}
+
+// DecimalDigits reads the value as the caller writes it: width 20, 10 decimals.
+int DigitsFor(double v, int kind) { return DecimalDigits(CutTo(FormatFixed(v, 20, 10), 20), kind); }
+
+TEST(DecimalDigits, TimesGetFourMoreThanTheirLeadingZeros) {
+  struct Case {
+    double v;
+    int digits;
+  };
+  const Case cases[] = {
+      {834.5, 5},        // no zero after the point
+      {834.0012345, 6},  // two zeros
+      {834.0, 14},       // ten zeros
+      {834.05, 5},       // one zero is not enough
+      {2449834.000123, 7},
+      {-834.001, 6},  // the sign plays no part for times
+  };
+  for (const Case& c : cases) EXPECT_EQ(DigitsFor(c.v, 1), c.digits) << c.v;
+}
+
+TEST(DecimalDigits, SmallErrorsGetTwoMoreThanTheirLeadingZeros) {
+  struct Case {
+    double v;
+    int digits;
+  };
+  const Case cases[] = {
+      {0.0000123, 6},    // four zeros
+      {0.000123, 5},     // three zeros: the default
+      {0.000000001, 10}, // eight zeros
+      {0.0000000001, 5}, // nine zeros: beyond the rule
+      {0.0, 5},          // ten zeros
+      {1.00001, 5},      // integer part not zero
+      {-0.00001, 5},     // the minus sign makes the integer part non-zero
+      {0.00001, 6},
+      {10.00001, 5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DigitsFor(c.v, 0), c.digits) << c.v;
+}
+
+TEST(DecimalDigits, ReadsTheTextAsGiven) {
+  // A text without a point counts its zeros from the first character.
+  EXPECT_EQ(DecimalDigits("0000", 1), 8);
+  EXPECT_EQ(DecimalDigits("                 nan", 1), 5);
+  EXPECT_EQ(DecimalDigits("   .00000", 0), 7);
+  EXPECT_EQ(DecimalDigits("  x.00000", 0), 5);
+  EXPECT_EQ(DecimalDigits("", 0), 5);
+}
+
+TEST(FormatWithKind, ChoosesTheDecimalsFromTheWideText) {
+  EXPECT_EQ(FormatWithKind(0.003, 0), "      0.00300");
+  EXPECT_EQ(FormatWithKind(0.000015, 0), "     0.000015");
+  EXPECT_EQ(FormatWithKind(0.0000123, 0), "     0.000012");
+  EXPECT_EQ(FormatWithKind(2449834.4321, 1), "2449834.43210");
+  EXPECT_EQ(FormatWithKind(834.00123456, 1), "   834.001235");
+  EXPECT_EQ(FormatWithKind(834.0, 1), "834.00000000000000");
+}
+
+TEST(ParseWholeNumber, LeadingBlanksSignAndDigitsOnly) {
+  struct Case {
+    const char* text;
+    std::optional<long long> value;
+  };
+  const Case cases[] = {
+      {"7", 7},
+      {" 7", 7},
+      {"\t 7", 7},
+      {"007", 7},
+      {"-3", -3},
+      {"+12", 12},
+      {"  -0", 0},
+      {"7 ", std::nullopt},
+      {"7a", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"-", std::nullopt},
+      {"+-3", std::nullopt},
+      {"- 3", std::nullopt},
+      {"1.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"9223372036854775807", std::numeric_limits<long long>::max()},
+      {"9223372036854775808", std::numeric_limits<long long>::max()},
+      {"99999999999999999999999999", std::numeric_limits<long long>::max()},
+      {"-9223372036854775808", std::numeric_limits<long long>::min()},
+      {"-99999999999999999999999999", std::numeric_limits<long long>::min()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseWholeNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(ParseReal, AcceptsDecimalNotationOnly) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.5", 12.5},
+      {"12.", 12.0},
+      {".5", 0.5},
+      {"+7", 7.0},
+      {"-2449123.4567", -2449123.4567},
+      {"1e3", 1000.0},
+      {"1E+3", 1000.0},
+      {"2.5e-3", 0.0025},
+      {"007.25", 7.25},
+      {"1e308", 1e308},
+      {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+      {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+      {"1e-400", 0.0},  // too small to hold: zero, not an error
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> v = ParseReal(c.text);
+    ASSERT_TRUE(v.has_value()) << c.text;
+    EXPECT_EQ(*v, c.value) << c.text;
+  }
+}
+
+TEST(ParseReal, MinusZeroKeepsItsSign) {
+  const std::optional<double> v = ParseReal("-0");
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ(*v, 0.0);
+  EXPECT_TRUE(std::signbit(*v));
+}
+
+TEST(ParseReal, RejectsEverythingElse) {
+  const char* const rejected[] = {
+      "12,34", "inf", "-inf", "nan", "NaN", "infinity", "0x10", "1e", "1e+", "", "+", "-", ".",
+      "-.", "1.2.3", " 1", "1 ", "1e999", "-1e999", "1.7976931348623159e308", "e5", "++1", "1d3",
+      "5-", "1e3.5",
+  };
+  for (const char* text : rejected) EXPECT_EQ(ParseReal(text), std::nullopt) << '"' << text << '"';
+}
+
+TEST(ParseReal, ReadsOnlyTheGivenView) {
+  const std::string line = "12.5 7.25";
+  EXPECT_EQ(ParseReal(std::string_view(line).substr(0, 4)), 12.5);
+  EXPECT_EQ(ParseReal(std::string_view(line).substr(5)), 7.25);
+}
+
+}  // namespace
+}  // namespace symdiag

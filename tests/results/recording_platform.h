@@ -1,0 +1,161 @@
+// Test helpers for the determination: a Platform that keeps every event
+// (tones, pauses, keys and, traced, every text drawn) and answers keys from
+// a queue; a state built from a list of observations; and a scratch working
+// directory that is left again at the end of the test.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "observations/diagram_state.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+namespace symdiag::testing {
+
+class RecordingPlatform : public Platform, public EventLog {
+ public:
+  RecordingPlatform() {
+    SetLog(this);
+    SetTrace(true);
+    InitGraph("test");
+    Gfx().SetBkColor(1);
+    Gfx().SetColor(63);
+    Forget();
+  }
+
+  void Event(std::string_view line) override { events.emplace_back(line); }
+
+  // The events of one kind ("tone", "pause", "text", "clear", "key").
+  std::vector<std::string> EventsOf(std::string_view kind) const {
+    std::vector<std::string> found;
+    const std::string prefix = std::string(kind) + " ";
+    for (const std::string& e : events) {
+      if (e == kind || e.rfind(prefix, 0) == 0) found.push_back(e);
+    }
+    return found;
+  }
+  std::vector<std::string> Texts() const { return EventsOf("text"); }
+  std::vector<std::string> Tones() const { return EventsOf("tone"); }
+  void Forget() { events.clear(); }
+
+  void TextColor(int) override {}
+  void TextBackground(int) override {}
+  void ClrScr() override {}
+  void GotoXY(int, int) override {}
+  void Write(std::string_view) override {}
+  std::optional<std::string> ReadLine() override { return std::nullopt; }
+  DateTime Now() override { return now; }
+
+  std::vector<std::string> events;
+  std::deque<int> keys;
+  DateTime now;
+
+ protected:
+  void OpenGraphicsScreen(int, int, std::string_view) override {}
+  void CloseGraphicsScreen() override {}
+  void EnterTextMode() override {}
+  int ReadKeyCode() override {
+    if (keys.empty()) return keys::kEndOfInput;
+    const int code = keys.front();
+    keys.pop_front();
+    return code;
+  }
+  void SoundTone(int, int) override {}
+  void Wait(int) override {}
+};
+
+// The trace line of a text drawn at (x, y).
+inline std::string TextAt(int x, int y, std::string_view text) {
+  return "text " + std::to_string(x) + " " + std::to_string(y) + " \"" + std::string(text) + "\"";
+}
+
+// A state holding the given observations (already in time order), all of
+// them visible in a view window over the whole data.
+inline std::unique_ptr<DiagramState> StateWith(const std::vector<double>& times,
+                                               const std::vector<double>& mags) {
+  auto s = std::make_unique<DiagramState>();
+  s->ObsCount = static_cast<int>(times.size());
+  for (int i = 1; i <= s->ObsCount; ++i) {
+    s->ObsTime[i] = times[static_cast<std::size_t>(i - 1)];
+    s->ObsMag[i] = mags[static_cast<std::size_t>(i - 1)];
+    s->InWindow[i] = 1;
+  }
+  s->ViewTimeStart = times.front();
+  s->ViewTimeEnd = times.back();
+  s->ViewTimeSpan = s->ViewTimeEnd - s->ViewTimeStart;
+  s->ViewMagMin = *std::min_element(mags.begin(), mags.end());
+  s->ViewMagMax = *std::max_element(mags.begin(), mags.end());
+  s->FaintestIndex =
+      static_cast<int>(std::max_element(mags.begin(), mags.end()) - mags.begin()) + 1;
+  s->FaintestMag = s->ViewMagMax;
+  return s;
+}
+
+// A V-shaped light curve: 2k + 1 observations a step apart, faintest (the
+// minimum of light) in the middle at `middleTime`.
+struct VCurve {
+  std::vector<double> times;
+  std::vector<double> mags;
+};
+inline VCurve MakeVCurve(int k, double middleTime, double step, double depth = 12.0) {
+  VCurve v;
+  for (int i = -k; i <= k; ++i) {
+    v.times.push_back(middleTime + i * step);
+    v.mags.push_back(depth - 0.05 * std::abs(i));
+  }
+  return v;
+}
+
+// A fresh working directory for one test; the former one is restored and
+// the directory removed when the test ends.
+class ScratchCwd {
+ public:
+  ScratchCwd() : previous_(std::filesystem::current_path()) {
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (;;) {
+      path_ = base / ("symdiag-determination-" + std::to_string(random()));
+      if (std::filesystem::create_directory(path_)) break;
+    }
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchCwd() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchCwd(const ScratchCwd&) = delete;
+  ScratchCwd& operator=(const ScratchCwd&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace symdiag::testing

@@ -1,0 +1,287 @@
+#include "results/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "recording_platform.h"
+
+namespace symdiag {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadAll;
+using testing::RecordingPlatform;
+using testing::ScratchCwd;
+using testing::TextAt;
+using testing::WriteAll;
+
+// The values of the worked example: ALGOL.PRI on 5 March 1998 at 14:05:09.
+std::unique_ptr<DiagramState> WorkedExample() {
+  auto s = std::make_unique<DiagramState>();
+  s->FileName = "ALGOL.PRI";
+  s->MinimumText = "2450123.45670";
+  s->ErrorText = "      0.00300";
+  s->WindowCount = 45;
+  s->CountBefore = 22;
+  s->CountAfter = 23;
+  s->FirstObsTime = 2450100.1234;
+  s->LastObsTime = 2450150.5678;
+  s->ResultsShown = 1;
+  s->ResultsComplete = 1;
+  return s;
+}
+
+DateTime WorkedExampleNow() {
+  return DateTime{1998, 3, 5, 14, 5, 9};
+}
+
+constexpr const char* kWorkedRecord =
+    "ALGOL.PRI   2450123.45670      0.00300 45  22 232450100.12342450150.5678 5.3.1998 14.5.9";
+
+std::string ReportOf(const std::string& fileName) {
+  return "\r\n"
+         "File: " +
+         fileName +
+         "\r\n"
+         "\r\n"
+         "TIME OF MINIMUM  :2450123.45670\r\n"
+         "\r\n"
+         "LIMITS OF ERROR  :      0.00300\r\n"
+         "\r\n"
+         "NUMBER OF OBSERVATIONS:     45    22    23\r\n"
+         "\r\n"
+         "First observation: 2450100.12340\r\n"
+         "\r\n"
+         "Last observation: 2450150.56780\r\n"
+         "==============================\r\n";
+}
+
+// --- Alt+f ---
+
+TEST(AppendResults, TheWorkedExampleComesOutByteForByte) {
+  ScratchCwd cwd;
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  p.now = WorkedExampleNow();
+  AppendResults(*s, p);
+
+  const std::string written = ReadAll(kResultsPath);
+  EXPECT_EQ(written, std::string("\r\n") + kWorkedRecord);
+  EXPECT_EQ(written.size(), 2u + 88u);
+  EXPECT_EQ(p.Texts(), std::vector<std::string>{TextAt(250, 300, "Data were sent to file")});
+  EXPECT_EQ(p.Tones(), std::vector<std::string>{"tone 200 500"});
+  // The name keeps its blanks for the rest of the run.
+  EXPECT_EQ(s->FileName, "ALGOL.PRI   ");
+}
+
+TEST(AppendResults, EachRecordEndsTheLineBeforeIt) {
+  ScratchCwd cwd;
+  fs::create_directory(kResultsDirectory);
+  WriteAll(kResultsPath, "\r\nEARLIER RECORD");
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  p.now = WorkedExampleNow();
+  AppendResults(*s, p);
+  p.now.second = 10;
+  AppendResults(*s, p);
+
+  const std::string second = std::string(kWorkedRecord).replace(87, 1, "10");
+  EXPECT_EQ(ReadAll(kResultsPath),
+            std::string("\r\nEARLIER RECORD\r\n") + kWorkedRecord + "\r\n" + second);
+}
+
+struct EndMarkCase {
+  const char* name;
+  std::string before;  // the results file as found
+  std::string kept;    // what stays of it before the new record
+};
+
+class EndMarkTest : public ::testing::TestWithParam<EndMarkCase> {};
+
+TEST_P(EndMarkTest, ACtrlZNearTheEndIsCutAndNothingElse) {
+  const EndMarkCase& c = GetParam();
+  ScratchCwd cwd;
+  fs::create_directory(kResultsDirectory);
+  WriteAll(kResultsPath, c.before);
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  p.now = WorkedExampleNow();
+  AppendResults(*s, p);
+  EXPECT_EQ(ReadAll(kResultsPath), c.kept + "\r\n" + kWorkedRecord);
+}
+
+const std::string kLong(200, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EndMarkTest,
+    ::testing::Values(EndMarkCase{"None", "\r\nREC", "\r\nREC"}, EndMarkCase{"Empty", "", ""},
+                      EndMarkCase{"Trailing", "\r\nREC\x1a", "\r\nREC"},
+                      EndMarkCase{"FirstOfSeveral", "\r\nREC\x1a\r\n\x1a", "\r\nREC"},
+                      EndMarkCase{"FirstByteOfTheLast128",
+                                  std::string(kLong).replace(72, 1, "\x1a"), kLong.substr(0, 72)},
+                      EndMarkCase{"JustBeyondTheLast128", std::string(kLong).replace(71, 1, "\x1a"),
+                                  std::string(kLong).replace(71, 1, "\x1a")}),
+    [](const ::testing::TestParamInfo<EndMarkCase>& info) { return info.param.name; });
+
+struct NameCase {
+  const char* name;
+  std::string fileName;
+  std::string field;
+};
+
+class NameFieldTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameFieldTest, TheMarkIsTakenOffAndShortNamesArePadded) {
+  const NameCase& c = GetParam();
+  ScratchCwd cwd;
+  auto s = WorkedExample();
+  s->FileName = c.fileName;
+  RecordingPlatform p;
+  p.now = WorkedExampleNow();
+  AppendResults(*s, p);
+  EXPECT_EQ(s->FileName, c.field);
+  EXPECT_EQ(ReadAll(kResultsPath), "\r\n" + c.field + std::string(kWorkedRecord).substr(12));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameFieldTest,
+    ::testing::Values(NameCase{"Marked", "*ALGOL.PRI", "ALGOL.PRI   "},
+                      NameCase{"OnlyTheFirstMark", "**x.p", "*x.p        "},
+                      NameCase{"MarkInside", "ab*c.dat", "abc.dat     "},
+                      NameCase{"Twelve", "ABCDEFGH.DAT", "ABCDEFGH.DAT"},
+                      NameCase{"LongKeptWhole", "*an_eclipsing_binary_2024.dat",
+                               "an_eclipsing_binary_2024.dat"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+TEST(AppendResults, AWrittenRecordNeedsAResultsScreenThatPassedItsTest) {
+  for (auto [shown, complete] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}}) {
+    ScratchCwd cwd;
+    auto s = WorkedExample();
+    s->ResultsShown = shown;
+    s->ResultsComplete = complete;
+    RecordingPlatform p;
+    AppendResults(*s, p);
+    PrintResults(*s, p);
+    ClosePrinter(*s, true);
+    EXPECT_TRUE(fs::is_empty(cwd.Path())) << shown << complete;
+    EXPECT_TRUE(p.events.empty());
+    EXPECT_EQ(s->FileName, "ALGOL.PRI");
+  }
+}
+
+TEST(AppendResults, AResultsDirectoryThatCannotBeMadeIsARunTimeError) {
+  ScratchCwd cwd;
+  WriteAll(kResultsDirectory, "not a directory");
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  try {
+    AppendResults(*s, p);
+    FAIL() << "no run-time error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.Code(), ENOTDIR);
+    EXPECT_NE(e.File().find("kestrova.dat"), std::string::npos);
+  }
+  EXPECT_EQ(ReadAll(kResultsDirectory), "not a directory");
+  EXPECT_TRUE(p.events.empty());
+}
+
+TEST(AppendResults, AResultsFileThatIsADirectoryIsARunTimeError) {
+  ScratchCwd cwd;
+  fs::create_directories(kResultsPath);
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  EXPECT_THROW(AppendResults(*s, p), RuntimeError);
+  EXPECT_TRUE(p.events.empty());
+}
+
+// --- Alt+p and the end of the run ---
+
+TEST(PrintResults, PrintsTheReportOnceForEachPressAndClosesItOnceAtTheEnd) {
+  ScratchCwd cwd;
+  WriteAll(kPrinterPath, "EARLIER RUN");
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  PrintResults(*s, p);
+  EXPECT_EQ(s->PrinterOpen, 1);
+  // Each write reaches the spool at once.
+  EXPECT_EQ(ReadAll(kPrinterPath), "EARLIER RUN" + ReportOf("ALGOL.PRI"));
+  EXPECT_EQ(p.Texts(), std::vector<std::string>{TextAt(250, 280, "Data were printed")});
+  EXPECT_TRUE(p.Tones().empty());
+
+  PrintResults(*s, p);
+  ClosePrinter(*s, true);
+  ClosePrinter(*s, true);  // the channel is gone: nothing more
+  EXPECT_EQ(ReadAll(kPrinterPath),
+            "EARLIER RUN" + ReportOf("ALGOL.PRI") + ReportOf("ALGOL.PRI") + "\x1a\x0c");
+  EXPECT_EQ(s->PrinterOpen, 1);
+  EXPECT_FALSE(s->Printer.has_value() && s->Printer->IsOpen());
+}
+
+TEST(PrintResults, AfterTheRecordTheNameShowsItsBlanks) {
+  ScratchCwd cwd;
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  p.now = WorkedExampleNow();
+  AppendResults(*s, p);
+  PrintResults(*s, p);
+  ClosePrinter(*s, false);
+  EXPECT_EQ(ReadAll(kPrinterPath), ReportOf("ALGOL.PRI   ") + "\x1a\x0c");
+}
+
+TEST(PrintResults, ASpoolThatCannotBeOpenedIsARunTimeError) {
+  ScratchCwd cwd;
+  fs::create_directory(kPrinterPath);
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  try {
+    PrintResults(*s, p);
+    FAIL() << "no run-time error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.Code(), EISDIR);
+  }
+  EXPECT_TRUE(p.events.empty());
+}
+
+TEST(ClosePrinter, WithoutAReportNothingReachesThePrinter) {
+  ScratchCwd cwd;
+  auto s = WorkedExample();
+  s->PrinterOpen = 0;
+  ClosePrinter(*s, true);
+  ClosePrinter(*s, false);
+  EXPECT_FALSE(fs::exists(kPrinterPath));
+}
+
+// A spool whose writes fail: the check after Esc raises, End ignores it.
+TEST(ClosePrinter, AFailingSpoolRaisesOnlyWhenChecked) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ScratchCwd cwd;
+  fs::create_symlink("/dev/full", kPrinterPath);
+  auto s = WorkedExample();
+  RecordingPlatform p;
+  EXPECT_THROW(PrintResults(*s, p), RuntimeError);
+
+  for (bool checked : {false, true}) {
+    s->Printer = OutputFile::Open(kPrinterPath, OutputFile::Mode::Append, true);
+    s->PrinterOpen = 1;
+    if (checked) {
+      try {
+        ClosePrinter(*s, true);
+        FAIL() << "no run-time error";
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Code(), ENOSPC);
+      }
+    } else {
+      EXPECT_NO_THROW(ClosePrinter(*s, false));
+    }
+    EXPECT_FALSE(s->Printer.has_value() && s->Printer->IsOpen()) << checked;
+  }
+}
+
+}  // namespace
+}  // namespace symdiag
