@@ -26,12 +26,14 @@ class BenchFile {
  public:
   BenchFile(Order order, bool titleLine, Columns columns) {
     std::random_device random;
-    dir_ = std::filesystem::temp_directory_path() / ("symdiag-reader-bench-" + std::to_string(random()));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("symdiag-reader-bench-" + std::to_string(random()));
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "bench.dat").string();
 
     std::vector<int> rows(kMaxObservations);
-    for (int i = 0; i < kMaxObservations; ++i) rows[i] = order == Order::Descending ? kMaxObservations - i : i;
+    for (int i = 0; i < kMaxObservations; ++i)
+      rows[i] = order == Order::Descending ? kMaxObservations - i : i;
     if (order == Order::Shuffled) std::shuffle(rows.begin(), rows.end(), std::mt19937(42));
 
     std::string text;
@@ -76,10 +78,18 @@ void ReadFullFile(benchmark::State& state, Order order, bool titleLine,
 void BM_ReadTwoColumnFile(benchmark::State& state) {
   ReadFullFile(state, Order::Ascending, false, Columns::TimeAndMagnitude);
 }
-void BM_ReadSortedFile(benchmark::State& state) { ReadFullFile(state, Order::Ascending, false); }
-void BM_ReadTitledFile(benchmark::State& state) { ReadFullFile(state, Order::Ascending, true); }
-void BM_ReadDescendingFile(benchmark::State& state) { ReadFullFile(state, Order::Descending, false); }
-void BM_ReadShuffledFile(benchmark::State& state) { ReadFullFile(state, Order::Shuffled, false); }
+void BM_ReadSortedFile(benchmark::State& state) {
+  ReadFullFile(state, Order::Ascending, false);
+}
+void BM_ReadTitledFile(benchmark::State& state) {
+  ReadFullFile(state, Order::Ascending, true);
+}
+void BM_ReadDescendingFile(benchmark::State& state) {
+  ReadFullFile(state, Order::Descending, false);
+}
+void BM_ReadShuffledFile(benchmark::State& state) {
+  ReadFullFile(state, Order::Shuffled, false);
+}
 
 BENCHMARK(BM_ReadTwoColumnFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSortedFile)->Unit(benchmark::kMillisecond);

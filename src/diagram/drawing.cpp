@@ -15,7 +15,9 @@ double MirrorFaintTime(const DiagramState& s) {
   return s.MirrorTime[std::clamp(s.MirrorFaintIndex, 1, kMaxObservations)];
 }
 
-double TrialMinimumNow(const DiagramState& s) { return (s.AxisTime + MirrorFaintTime(s)) / 2.0; }
+double TrialMinimumNow(const DiagramState& s) {
+  return (s.AxisTime + MirrorFaintTime(s)) / 2.0;
+}
 
 // Title, side labels, frame, file name and the key hints (steps 3 to 8).
 void DrawFrameAndTexts(DiagramState& s, Graphics& g) {

@@ -37,7 +37,9 @@ ScaleTicks StepTicks(int first, int last, int step, double firstValue, double in
 class AxisMapping {
  public:
   AxisMapping(double low, double high, int length)
-      : low_(low), extent_(high - low), length_(length),
+      : low_(low),
+        extent_(high - low),
+        length_(length),
         usable_(extent_ != 0 && std::isfinite(extent_)) {}
   // Pixels from the start of the axis, before rounding; the middle when the
   // axis has no usable extent or the value lies beyond all reach.
@@ -64,7 +66,9 @@ AxisMapping MagnitudeAxis(const DiagramState& s) {
   return AxisMapping(s.ViewMagMin, s.ViewMagMax, s.PlotHeight);
 }
 
-std::int16_t X(const AxisMapping& axis, double t) { return ToInteger16(axis.Offset(t) + kPlotLeft); }
+std::int16_t X(const AxisMapping& axis, double t) {
+  return ToInteger16(axis.Offset(t) + kPlotLeft);
+}
 
 // The offset is rounded before the top margin is added.
 std::int16_t Y(const AxisMapping& axis, double m) {
@@ -73,20 +77,30 @@ std::int16_t Y(const AxisMapping& axis, double m) {
 
 }  // namespace
 
-int PlotWidthFor(int maxX) { return maxX - 80 - 20; }
+int PlotWidthFor(int maxX) {
+  return maxX - 80 - 20;
+}
 
-int PlotHeightFor(int maxY) { return maxY - 18 - 45 - 30; }
+int PlotHeightFor(int maxY) {
+  return maxY - 18 - 45 - 30;
+}
 
 void SetPlotSize(DiagramState& s) {
   s.PlotWidth = PlotWidthFor(s.MaxX);
   s.PlotHeight = PlotHeightFor(s.MaxY);
 }
 
-int RectSizeFor(int maxX) { return std::max((maxX + 1) / 50, 8); }
+int RectSizeFor(int maxX) {
+  return std::max((maxX + 1) / 50, 8);
+}
 
-std::int16_t TimeToX(const DiagramState& s, double t) { return X(TimeAxis(s), t); }
+std::int16_t TimeToX(const DiagramState& s, double t) {
+  return X(TimeAxis(s), t);
+}
 
-std::int16_t MagnitudeToY(const DiagramState& s, double m) { return Y(MagnitudeAxis(s), m); }
+std::int16_t MagnitudeToY(const DiagramState& s, double m) {
+  return Y(MagnitudeAxis(s), m);
+}
 
 void MapObservations(DiagramState& s) {
   const AxisMapping time = TimeAxis(s);

@@ -47,66 +47,76 @@ constexpr KeyKind kPlain = KeyKind::Plain;
 constexpr KeyKind kExt = KeyKind::Extended;
 
 // --- conditions ---
-bool Always(const DiagramState&) { return true; }
-bool SymmetricShown(const DiagramState& s) { return s.SymmetricOn == 1; }
-bool SymmetricHidden(const DiagramState& s) { return s.SymmetricOn == 0; }
+bool Always(const DiagramState&) {
+  return true;
+}
+bool SymmetricShown(const DiagramState& s) {
+  return s.SymmetricOn == 1;
+}
+bool SymmetricHidden(const DiagramState& s) {
+  return s.SymmetricOn == 0;
+}
 bool BothSidesClosed(const DiagramState& s) {
   return s.SymmetricOn == 1 && s.LeftSideOpen == 0 && s.RightSideOpen == 0;
 }
 // Reports only of a determination whose last F10 passed its test, so that
 // no earlier result is printed or filed as this one.
-bool ResultsReportable(const DiagramState& s) { return s.ResultsShown == 1 && s.ResultsComplete == 1; }
+bool ResultsReportable(const DiagramState& s) {
+  return s.ResultsShown == 1 && s.ResultsComplete == 1;
+}
 
-// --- actions of this subject, and adapters to the others' ---
+// --- the actions: the others' by their own names, through two adapters to
+// the one signature of the table, and the ones of this subject ---
+template <void (*Action)(DiagramState&)>
+void OnState(DiagramState& s, Platform&, int) {
+  Action(s);
+}
+template <void (*Action)(DiagramState&, Platform&)>
+void OnScreen(DiagramState& s, Platform& p, int) {
+  Action(s, p);
+}
+void MoveSymmetric(DiagramState& s, Platform&, int scanCode) {
+  MoveSymmetricDiagram(s, scanCode);
+}
+void Arrow(DiagramState& s, Platform& p, int scanCode) {
+  ArrowOnPlainDiagram(s, p, scanCode);
+}
 void Nothing(DiagramState&, Platform&, int) {}
-void StepBack(DiagramState& s, Platform&, int) { StepBackOneStage(s); }
-void EndAfterEsc(DiagramState& s, Platform& p, int) { EndRun(s, p, true); }
-void EndAfterEnd(DiagramState& s, Platform& p, int) { EndRun(s, p, false); }
-void RefusedCut(DiagramState&, Platform& p, int) { p.Tone(200, 300); }
+void EndAfterEsc(DiagramState& s, Platform& p, int) {
+  EndRun(s, p, true);
+}
+void EndAfterEnd(DiagramState& s, Platform& p, int) {
+  EndRun(s, p, false);
+}
+void RefusedCut(DiagramState&, Platform& p, int) {
+  p.Tone(200, 300);
+}
 void Help(DiagramState& s, Platform& p, int) {
   p.Gfx().ClearDevice();
   ShowHelp(s, p);
 }
-void CorrectedData(DiagramState& s, Platform& p, int) { WriteCorrectedData(s, p); }
-void TimeBandCut(DiagramState& s, Platform& p, int) { CutTimeBand(s, p); }
-void ObservationValues(DiagramState& s, Platform& p, int) { ShowObservationValues(s, p); }
-void FileResults(DiagramState& s, Platform& p, int) { AppendResults(s, p); }
-void PrintReport(DiagramState& s, Platform& p, int) { PrintResults(s, p); }
-void RecolourMirror(DiagramState& s, Platform&, int) { SwitchMirrorColour(s); }
-void Results(DiagramState& s, Platform& p, int) { ShowResults(s, p); }
-void LeftSide(DiagramState& s, Platform& p, int) { ConfirmLeftSide(s, p); }
-void RightSide(DiagramState& s, Platform& p, int) { ConfirmRightSide(s, p); }
-void AddSymmetric(DiagramState& s, Platform&, int) { AddSymmetricDiagram(s); }
-void Accept(DiagramState& s, Platform&, int) { AcceptMinimum(s); }
-void Reverse(DiagramState& s, Platform&, int) { ReverseMainDiagram(s); }
-void F7(DiagramState& s, Platform&, int) { ToggleF7Mode(s); }
-void F8(DiagramState& s, Platform&, int) { ToggleF8Mode(s); }
-void MoveSymmetric(DiagramState& s, Platform&, int code) { MoveSymmetricDiagram(s, code); }
-void Arrow(DiagramState& s, Platform& p, int code) { ArrowOnPlainDiagram(s, p, code); }
-void Delete(DiagramState& s, Platform&, int) { DeleteInsideRectangle(s); }
-void BackF5(DiagramState& s, Platform&, int) { BackBeforeSymmetric(s); }
-void BackAltF5(DiagramState& s, Platform&, int) { BackAndRestoreDeleted(s); }
-void Restart(DiagramState& s, Platform&, int) { StartFromBeginning(s); }
 
+// Key, condition, action, what follows. A key and state without a row do
+// nothing; the rows of one key have conditions that exclude each other.
 constexpr auto kCommands = std::to_array<Command>({
-    {kPlain, kEsc, SymmetricShown, StepBack, Redraw::Yes},
+    {kPlain, kEsc, SymmetricShown, OnState<StepBackOneStage>, Redraw::Yes},
     {kPlain, kEsc, SymmetricHidden, EndAfterEsc, Redraw::RunEnds},
-    {kPlain, kCtrlF, Always, CorrectedData, Redraw::No},
+    {kPlain, kCtrlF, Always, OnScreen<WriteCorrectedData>, Redraw::No},
     {kPlain, kCtrlK, SymmetricShown, RefusedCut, Redraw::No},
-    {kPlain, kCtrlK, SymmetricHidden, TimeBandCut, Redraw::Yes},
+    {kPlain, kCtrlK, SymmetricHidden, OnScreen<CutTimeBand>, Redraw::Yes},
     {kExt, kEnd, Always, EndAfterEnd, Redraw::RunEnds},
-    {kExt, kAltN, Always, ObservationValues, Redraw::ActionDecides},
-    {kExt, kAltF, ResultsReportable, FileResults, Redraw::No},
-    {kExt, kAltP, ResultsReportable, PrintReport, Redraw::No},
-    {kExt, kF9, SymmetricShown, RecolourMirror, Redraw::Yes},
-    {kExt, kF10, Always, Results, Redraw::No},
-    {kExt, kPgUp, Always, LeftSide, Redraw::No},
-    {kExt, kPgDn, Always, RightSide, Redraw::No},
-    {kExt, kF3, SymmetricHidden, AddSymmetric, Redraw::Yes},
-    {kExt, kF4, BothSidesClosed, Accept, Redraw::Yes},
-    {kExt, kF6, SymmetricHidden, Reverse, Redraw::Yes},
-    {kExt, kF7, Always, F7, Redraw::No},
-    {kExt, kF8, Always, F8, Redraw::No},
+    {kExt, kAltN, Always, OnScreen<ShowObservationValues>, Redraw::ActionDecides},
+    {kExt, kAltF, ResultsReportable, OnScreen<AppendResults>, Redraw::No},
+    {kExt, kAltP, ResultsReportable, OnScreen<PrintResults>, Redraw::No},
+    {kExt, kF9, SymmetricShown, OnState<SwitchMirrorColour>, Redraw::Yes},
+    {kExt, kF10, Always, OnScreen<ShowResults>, Redraw::No},
+    {kExt, kPgUp, Always, OnScreen<ConfirmLeftSide>, Redraw::No},
+    {kExt, kPgDn, Always, OnScreen<ConfirmRightSide>, Redraw::No},
+    {kExt, kF3, SymmetricHidden, OnState<AddSymmetricDiagram>, Redraw::Yes},
+    {kExt, kF4, BothSidesClosed, OnState<AcceptMinimum>, Redraw::Yes},
+    {kExt, kF6, SymmetricHidden, OnState<ReverseMainDiagram>, Redraw::Yes},
+    {kExt, kF7, Always, OnState<ToggleF7Mode>, Redraw::No},
+    {kExt, kF8, Always, OnState<ToggleF8Mode>, Redraw::No},
     {kExt, kLeft, SymmetricShown, MoveSymmetric, Redraw::Yes},
     {kExt, kRight, SymmetricShown, MoveSymmetric, Redraw::Yes},
     {kExt, kLeft, SymmetricHidden, Arrow, Redraw::ActionDecides},
@@ -116,17 +126,19 @@ constexpr auto kCommands = std::to_array<Command>({
     {kExt, kUp, SymmetricHidden, Arrow, Redraw::ActionDecides},
     {kExt, kDown, SymmetricHidden, Arrow, Redraw::ActionDecides},
     {kExt, kF1, Always, Help, Redraw::Yes},
-    {kExt, kDel, Always, Delete, Redraw::Yes},
-    {kExt, kF5, Always, BackF5, Redraw::Yes},
-    {kExt, kAltF5, Always, BackAltF5, Redraw::Yes},
-    {kExt, kHome, Always, Restart, Redraw::Yes},
+    {kExt, kDel, Always, OnState<DeleteInsideRectangle>, Redraw::Yes},
+    {kExt, kF5, Always, OnState<BackBeforeSymmetric>, Redraw::Yes},
+    {kExt, kAltF5, Always, OnState<BackAndRestoreDeleted>, Redraw::Yes},
+    {kExt, kHome, Always, OnState<StartFromBeginning>, Redraw::Yes},
     {kExt, kAltF1, Always, Nothing, Redraw::Yes},
     {kExt, kAltF2, Always, Nothing, Redraw::Yes},
 });
 
 }  // namespace
 
-std::span<const Command> CommandTable() { return kCommands; }
+std::span<const Command> CommandTable() {
+  return kCommands;
+}
 
 const Command* FindCommand(const DiagramState& s, KeyKind kind, int code) {
   for (const Command& row : kCommands) {

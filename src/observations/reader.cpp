@@ -71,7 +71,9 @@ class DataScanner {
       ended_ = true;
       b = -1;
     }
-    if (recordingLineOne_) [[unlikely]] RecordLineOne(b);
+    if (recordingLineOne_) [[unlikely]] {
+      RecordLineOne(b);
+    }
     return b;
   }
 

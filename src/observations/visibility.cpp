@@ -26,7 +26,9 @@ void FindFaintestVisible(DiagramState& s) {
 }
 
 // The Esc key of the screen, or no input left to answer it with.
-bool EndsRun(int key) { return key == keys::kEsc || key == keys::kEndOfInput; }
+bool EndsRun(int key) {
+  return key == keys::kEsc || key == keys::kEndOfInput;
+}
 
 }  // namespace
 

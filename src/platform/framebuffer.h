@@ -34,6 +34,8 @@ class Framebuffer {
     if (Contains(x, y)) pixels_[static_cast<std::size_t>(y) * width_ + x] = value & 15;
   }
   void Fill(int value);
+  // Row y for drawing code that has clipped already (0 <= y < Height()).
+  std::uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
  private:

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/font8x8.h"
 
@@ -101,6 +103,40 @@ std::string Numbers(std::initializer_list<Int64> values) {
   return text;
 }
 
+// Half widths of the discs of radius 0..kSmallDisc, rows dy = -r-1 .. r+1,
+// worked out at compile time: the light curve is drawn with tens of
+// thousands of radius-2 discs per pass.
+constexpr int kSmallDisc = 7;
+constexpr std::array<std::array<signed char, 2 * kSmallDisc + 3>, kSmallDisc + 1>
+    kSmallDiscWidths = [] {
+      std::array<std::array<signed char, 2 * kSmallDisc + 3>, kSmallDisc + 1> table{};
+      for (int r = 0; r <= kSmallDisc; ++r) {
+        for (int dy = -r - 1; dy <= r + 1; ++dy) {
+          int w = -1;
+          if (dy >= -r && dy <= r) {
+            w = 0;
+            while ((w + 1) * (w + 1) + dy * dy <= r * r + r) ++w;
+          }
+          table[r][dy + r + 1] = static_cast<signed char>(w);
+        }
+      }
+      return table;
+    }();
+
+// Half width of row dy of a disc of radius r: the largest w with
+// w*w + dy*dy <= r*r + r (which rounds the small discs nicely: radius 2 is a
+// 5x5 square without its corners); -1 for a row outside the disc.
+Int64 DiscHalfWidth(Int64 r, Int64 dy) {
+  if (dy < -r || dy > r) return -1;
+  const auto limit = static_cast<unsigned long long>(r * r + r);
+  const auto ady = static_cast<unsigned long long>(dy < 0 ? -dy : dy);
+  const unsigned long long rest = limit - ady * ady;
+  auto w = static_cast<unsigned long long>(std::sqrt(static_cast<double>(rest)));
+  while (w > 0 && w * w > rest) --w;
+  while ((w + 1) * (w + 1) <= rest) ++w;
+  return static_cast<Int64>(w);
+}
+
 }  // namespace
 
 void Graphics::InitGraph(int width, int height) {
@@ -133,35 +169,73 @@ void Graphics::PieSlice(int x, int y, int /*startAngle*/, int /*endAngle*/, int 
     trace_->Event("disc" + Numbers({x, y, radius, fillColour_, fillPattern_}));
   }
   const Int64 r = std::max(radius, 0);
-  // r*r + r rounds the small discs nicely: radius 2 is a 5x5 square without
-  // its corners.
-  const unsigned long long limit = static_cast<unsigned long long>(r * r + r);
-  auto inside = [&](Int64 px, Int64 py) {
-    const Int64 dx = px - x;
-    const Int64 dy = py - y;
-    // |dx|, |dy| stay below 2^32, so the squares are exact in 64 unsigned bits.
-    const unsigned long long ax = static_cast<unsigned long long>(dx < 0 ? -dx : dx);
-    const unsigned long long ay = static_cast<unsigned long long>(dy < 0 ? -dy : dy);
-    return ax * ax + ay * ay <= limit;
-  };
+  if (r == 2 && x >= 2 && y >= 2 && x + 2 < screen_.Width() && y + 2 < screen_.Height()) {
+    DrawSmallDisc(x, y);
+    return;
+  }
   const Int64 top = std::max<Int64>(0, Int64(y) - r);
   const Int64 bottom = std::min<Int64>(screen_.Height() - 1, Int64(y) + r);
-  const Int64 left = std::max<Int64>(0, Int64(x) - r);
-  const Int64 right = std::min<Int64>(screen_.Width() - 1, Int64(x) + r);
-  for (Int64 py = top; py <= bottom; ++py) {
-    for (Int64 px = left; px <= right; ++px) {
-      if (!inside(px, py)) continue;
-      const bool edge = !inside(px - 1, py) || !inside(px + 1, py) || !inside(px, py - 1) ||
-                        !inside(px, py + 1);
-      int value = fillColour_;
-      if (edge) {
-        value = colour_;
-      } else if (fillPattern_ == kHatchFill && !HatchBit(static_cast<int>(px), static_cast<int>(py))) {
-        value = 0;
-      }
-      Plot(static_cast<int>(px), static_cast<int>(py), value);
+  if (top > bottom || Int64(x) + r < 0 || Int64(x) - r >= screen_.Width()) return;
+  // Half widths of the rows top-1 .. bottom+1 (-1 outside the disc); a
+  // pixel is on the outline when a 4-neighbour is outside.
+  const auto rows = static_cast<std::size_t>(bottom - top + 3);
+  std::array<Int64, 2 * kSmallDisc + 3> smallWidths{};
+  std::vector<Int64> largeWidths;
+  Int64* widths = smallWidths.data();
+  if (r <= kSmallDisc) {
+    for (Int64 py = top - 1; py <= bottom + 1; ++py) {
+      widths[static_cast<std::size_t>(py - top + 1)] =
+          kSmallDiscWidths[static_cast<std::size_t>(r)][static_cast<std::size_t>(py - y + r + 1)];
+    }
+  } else {
+    largeWidths.resize(rows);
+    widths = largeWidths.data();
+    for (Int64 py = top - 1; py <= bottom + 1; ++py) {
+      widths[static_cast<std::size_t>(py - top + 1)] = DiscHalfWidth(r, py - y);
     }
   }
+  const bool hatch = fillPattern_ == kHatchFill;
+  const auto outline = static_cast<std::uint8_t>(colour_ & 15);
+  const auto fill = static_cast<std::uint8_t>(fillColour_ & 15);
+  for (Int64 py = top; py <= bottom; ++py) {
+    const auto row = static_cast<std::size_t>(py - top + 1);
+    const Int64 w = widths[row];
+    const Int64 wAbove = widths[row - 1];
+    const Int64 wBelow = widths[row + 1];
+    const Int64 left = std::max<Int64>(0, Int64(x) - w);
+    const Int64 right = std::min<Int64>(screen_.Width() - 1, Int64(x) + w);
+    std::uint8_t* pixels = screen_.Row(static_cast<int>(py));
+    for (Int64 px = left; px <= right; ++px) {
+      const Int64 adx = px < x ? x - px : px - x;
+      std::uint8_t value = fill;
+      if (adx == w || adx > wAbove || adx > wBelow) {
+        value = outline;
+      } else if (hatch && !HatchBit(static_cast<int>(px), static_cast<int>(py))) {
+        value = 0;
+      }
+      pixels[px] = value;
+    }
+  }
+}
+
+// The radius-2 disc wholly on the screen, the one every observation is drawn
+// with: the same pixels as the general case (a 5x5 square without its
+// corners, outlined), written row by row without any test.
+void Graphics::DrawSmallDisc(int x, int y) {
+  const auto outline = static_cast<std::uint8_t>(colour_ & 15);
+  const auto fill = static_cast<std::uint8_t>(fillColour_ & 15);
+  const bool hatch = fillPattern_ == kHatchFill;
+  std::uint8_t* edge = screen_.Row(y - 2) + x;
+  edge[-1] = edge[0] = edge[1] = outline;
+  for (int dy = -1; dy <= 1; ++dy) {
+    std::uint8_t* row = screen_.Row(y + dy) + x;
+    row[-2] = row[2] = outline;
+    for (int dx = -1; dx <= 1; ++dx) {
+      row[dx] = (hatch && !HatchBit(x + dx, y + dy)) ? 0 : fill;
+    }
+  }
+  edge = screen_.Row(y + 2) + x;
+  edge[-1] = edge[0] = edge[1] = outline;
 }
 
 void Graphics::Line(int x1, int y1, int x2, int y2) {

@@ -60,6 +60,7 @@ class Graphics {
 
  private:
   void Plot(int x, int y, int value) { screen_.Set(x, y, value); }
+  void DrawSmallDisc(int x, int y);
 
   Framebuffer screen_;
   bool open_ = false;

@@ -8,17 +8,6 @@
 
 namespace symdiag {
 
-double Nearest(double v) { return std::nearbyint(v); }
-
-std::int16_t ToInteger16(double v) {
-  if (std::isnan(v)) return 0;
-  // Clamp first: converting an out-of-range double to an integer is undefined.
-  const double rounded = Nearest(v);
-  if (rounded <= -32768.0) return -32768;
-  if (rounded >= 32767.0) return 32767;
-  return static_cast<std::int16_t>(rounded);
-}
-
 std::int16_t ClampToInteger16(long long v) {
   if (v < -32768) return -32768;
   if (v > 32767) return 32767;

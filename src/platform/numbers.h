@@ -3,6 +3,7 @@
 // and of real numbers as the data files write them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,12 +11,20 @@
 
 namespace symdiag {
 
-// v rounded to the nearest integer, an exact half to the even neighbour.
-double Nearest(double v);
+// v rounded to the nearest integer, an exact half to the even neighbour
+// (the default rounding mode). Inline: every mapped point goes through it.
+inline double Nearest(double v) { return std::nearbyint(v); }
 
 // A real as a 16-bit screen coordinate: rounded half-to-even, clamped to
 // -32768..32767; NaN becomes 0. No NaN or infinity ever reaches an integer.
-std::int16_t ToInteger16(double v);
+inline std::int16_t ToInteger16(double v) {
+  if (std::isnan(v)) return 0;
+  // Clamp first: converting an out-of-range double to an integer is undefined.
+  const double rounded = Nearest(v);
+  if (rounded <= -32768.0) return -32768;
+  if (rounded >= 32767.0) return 32767;
+  return static_cast<std::int16_t>(rounded);
+}
 
 // Clamps a whole number into the 16-bit signed range.
 std::int16_t ClampToInteger16(long long v);

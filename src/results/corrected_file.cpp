@@ -53,7 +53,7 @@ void Renumber(NumberedName& candidate, long long number) {
 // exclusively, so a name that another program takes meanwhile is skipped,
 // never overwritten; the numbers go on past 99 rather than repeat.
 OutputFile CreateCorrectedFile(DiagramState& s) {
-  NumberedName candidate = FirstCorrectedName(s.FileName);
+  NumberedName candidate = FirstCorrectedName(BaseName(s.FileName));
   for (long long number = 1;; ++number) {
     if (number > 1) Renumber(candidate, number);
     const std::string path = std::string(kCorrectedDirectory) + "/" + candidate.name;

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <random>
-#include <system_error>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 

@@ -160,8 +160,8 @@ TEST_F(DrawingTest, PlainDiagramHasNoMinimumNorMirroredPoints) {
   const std::vector<std::string> trace = Draw();
   for (const std::string& line : trace) EXPECT_EQ(line.find("MINIMUM"), std::string::npos);
   // Only the three solid discs of the observations.
-  EXPECT_THAT(p.log.Starting("disc"),
-              ElementsAreArray({"disc 80 60 2 63 1", "disc 350 446 2 63 1", "disc 619 253 2 63 1"}));
+  EXPECT_THAT(p.log.Starting("disc"), ElementsAreArray({"disc 80 60 2 63 1", "disc 350 446 2 63 1",
+                                                        "disc 619 253 2 63 1"}));
   EXPECT_EQ(s.CountBefore, 0);
   EXPECT_EQ(s.CountAfter, 0);
   for (int y = 0; y <= s.MaxY; ++y) {
@@ -239,7 +239,8 @@ TEST_F(SymmetricDrawingTest, MirroredPointsInsideTheTimeRange) {
     }
     return found;
   }();
-  EXPECT_THAT(hatched, ElementsAreArray({"disc " + std::to_string(TimeToX(s, 1.0)) + " 253 2 14 7"}));
+  EXPECT_THAT(hatched,
+              ElementsAreArray({"disc " + std::to_string(TimeToX(s, 1.0)) + " 253 2 14 7"}));
   bool yellow = false;
   for (int dx = -2; dx <= 2; ++dx) {
     for (int dy = -2; dy <= 2; ++dy) yellow = yellow || Pixel(TimeToX(s, 1.0) + dx, 253 + dy) == 14;

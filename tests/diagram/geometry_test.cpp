@@ -35,9 +35,9 @@ TEST(PlotSize, FollowsTheScreen) {
   struct Case {
     int maxX, maxY, width, height, rectSize;
   };
-  for (const Case c : {Case{639, 479, 539, 386, 12}, Case{319, 199, 219, 106, 8},
-                       Case{799, 599, 699, 506, 16}, Case{448, 479, 348, 386, 8},
-                       Case{449, 479, 349, 386, 9}}) {
+  for (const Case c :
+       {Case{639, 479, 539, 386, 12}, Case{319, 199, 219, 106, 8}, Case{799, 599, 699, 506, 16},
+        Case{448, 479, 348, 386, 8}, Case{449, 479, 349, 386, 9}}) {
     DiagramState s;
     s.MaxX = c.maxX;
     s.MaxY = c.maxY;
@@ -78,7 +78,7 @@ TEST(Mapping, HalvesGoToTheEvenNeighbour) {
 
 TEST(Mapping, ZeroSpanAndRangePutEverythingInTheMiddle) {
   DiagramState s = Screen(639, 479, 5.0, 5.0, 12.0, 12.0);
-  EXPECT_EQ(TimeToX(s, 5.0), 350);       // 80 + 539 / 2, rounded to even
+  EXPECT_EQ(TimeToX(s, 5.0), 350);  // 80 + 539 / 2, rounded to even
   EXPECT_EQ(TimeToX(s, 7.0), 350);
   EXPECT_EQ(MagnitudeToY(s, 12.0), 253);  // 60 + 386 / 2
   EXPECT_EQ(MagnitudeToY(s, 3.0), 253);
@@ -131,6 +131,17 @@ TEST(Scales, TicksOfThe640By480Screen) {
   const ScaleTicks mag = MagnitudeScaleTicks(s);
   EXPECT_EQ(Positions(mag), (std::vector<int>{60, 137, 214, 291, 368, 445}));
   for (int k = 0; k < mag.count; ++k) EXPECT_NEAR(mag.value[k], 10.0 + k, 1e-9) << k;
+}
+
+TEST(Scales, ATickFallingOnTheEndOfTheAxisIsDrawn) {
+  // A plot 540 wide and 385 high: the steps divide the axes exactly.
+  DiagramState s = Screen(640, 478, 0.0, 6.0, 0.0, 5.0);
+  const ScaleTicks time = TimeScaleTicks(s);
+  EXPECT_EQ(Positions(time), (std::vector<int>{80, 170, 260, 350, 440, 530, 620}));
+  EXPECT_NEAR(time.value[6], 6.0, 1e-9);
+  const ScaleTicks mag = MagnitudeScaleTicks(s);
+  EXPECT_EQ(Positions(mag), (std::vector<int>{60, 137, 214, 291, 368, 445}));
+  EXPECT_NEAR(mag.value[5], 5.0, 1e-9);
 }
 
 TEST(Scales, ZeroSpanOrRangeGivesOneTickWhereThePointsAre) {
@@ -198,9 +209,9 @@ TEST(Labels, TimeLabelKeepsTheLastIntegerDigit) {
     double value;
     const char* text;
   };
-  for (const Case c : {Case{123.45678, "3.45678"}, Case{0.5, "0.50000"}, Case{-12.5, "2.50000"},
-                       Case{2451000.123456, "0.12346"}, Case{7.0, "7.00000"},
-                       Case{-0.25, "0.25000"}}) {
+  for (const Case c :
+       {Case{123.45678, "3.45678"}, Case{0.5, "0.50000"}, Case{-12.5, "2.50000"},
+        Case{2451000.123456, "0.12346"}, Case{7.0, "7.00000"}, Case{-0.25, "0.25000"}}) {
     DiagramState s;
     EXPECT_EQ(TimeLabelText(s, c.value), c.text) << c.value;
     EXPECT_EQ(s.NumberText, c.text);
@@ -230,7 +241,9 @@ TEST(Labels, NumberTextIsCutAtTwentyCharacters) {
 }
 
 // The decimals rule read from a value formatted with width 20 and 10 decimals.
-int DecimalsFor(double v, int kind) { return DecimalDigits(FormatFixed(v, 20, 10), kind); }
+int DecimalsFor(double v, int kind) {
+  return DecimalDigits(FormatFixed(v, 20, 10), kind);
+}
 
 TEST(Labels, DecimalDigitsOfTimes) {
   EXPECT_EQ(DecimalsFor(834.5, 1), 5);

@@ -20,10 +20,10 @@ using test::TestPlatform;
 // The flags and window a key could change, as one comparable text.
 std::string Snapshot(const DiagramState& s) {
   std::string t;
-  for (int v : {s.SymmetricOn, s.MinimumAccepted, s.ResultsShown, s.ResultsComplete, s.F7Mode,
-                s.F8Mode, s.LeftSideOpen, s.LeftMarkOn, s.LeftErrorConfirmed, s.RightSideOpen,
-                s.RightMarkOn, s.RightErrorConfirmed, s.DiagramActive, s.MirrorColour, s.RectX,
-                s.RectY, s.PrinterOpen}) {
+  for (int v :
+       {s.SymmetricOn, s.MinimumAccepted, s.ResultsShown, s.ResultsComplete, s.F7Mode, s.F8Mode,
+        s.LeftSideOpen, s.LeftMarkOn, s.LeftErrorConfirmed, s.RightSideOpen, s.RightMarkOn,
+        s.RightErrorConfirmed, s.DiagramActive, s.MirrorColour, s.RectX, s.RectY, s.PrinterOpen}) {
     t += std::to_string(v) + " ";
   }
   for (double v : {s.ViewTimeStart, s.ViewTimeEnd, s.ViewMagMin, s.ViewMagMax, s.TimeOfMinimum}) {
@@ -50,7 +50,8 @@ class KeyLoopTest : public ::testing::Test {
 TEST(StepBack, UndoesTheLatestStageFirst) {
   struct Case {
     int results, leftOpen, rightOpen, minimum;
-    const char* expected;  // results leftOpen leftMark leftConfirmed rightOpen ... minimum symmetric
+    const char*
+        expected;  // results leftOpen leftMark leftConfirmed rightOpen ... minimum symmetric
   };
   for (const Case c : {Case{1, 1, 1, 1, "0 1 1 1 1 1 1 1 1"}, Case{0, 1, 1, 1, "0 0 0 0 1 1 1 1 1"},
                        Case{0, 0, 1, 1, "0 0 0 0 0 0 0 1 1"}, Case{0, 0, 0, 1, "0 0 0 0 0 0 0 0 1"},
@@ -64,9 +65,9 @@ TEST(StepBack, UndoesTheLatestStageFirst) {
     s.KeyLoopFlag = 1;
     StepBackOneStage(s);
     std::string flags;
-    for (int v : {s.ResultsShown, s.LeftSideOpen, s.LeftMarkOn, s.LeftErrorConfirmed,
-                  s.RightSideOpen, s.RightMarkOn, s.RightErrorConfirmed, s.MinimumAccepted,
-                  s.SymmetricOn}) {
+    for (int v :
+         {s.ResultsShown, s.LeftSideOpen, s.LeftMarkOn, s.LeftErrorConfirmed, s.RightSideOpen,
+          s.RightMarkOn, s.RightErrorConfirmed, s.MinimumAccepted, s.SymmetricOn}) {
       flags += (flags.empty() ? "" : " ") + std::to_string(v);
     }
     EXPECT_EQ(flags, c.expected);

@@ -67,8 +67,9 @@ TEST_F(RunDiagramTest, StartsGraphicsAndEndsWithEnd) {
   for (std::uint8_t v : s.BlankImage.pixels) EXPECT_EQ(v, 0);
   // One pass: the start's clear and the pass's clear.
   EXPECT_EQ(ClearsFromStart(), 2);
-  EXPECT_THAT(p.log.Starting("disc"), ::testing::ElementsAre("disc 80 60 2 63 1", "disc 350 446 2 63 1",
-                                                             "disc 619 253 2 63 1"));
+  EXPECT_THAT(
+      p.log.Starting("disc"),
+      ::testing::ElementsAre("disc 80 60 2 63 1", "disc 350 446 2 63 1", "disc 619 253 2 63 1"));
 }
 
 TEST_F(RunDiagramTest, EscOnThePlainDiagramEndsTheRun) {
@@ -183,7 +184,8 @@ TEST_F(RunDiagramTest, NoDataEscEndsTheRunAndClosesThePrinter) {
 }
 
 TEST_F(RunDiagramTest, EndClosesThePrinterWithItsBytesOnce) {
-  for (const std::vector<int>& keys : {std::vector<int>{0, keys::kEnd}, std::vector<int>{keys::kEsc}}) {
+  for (const std::vector<int>& keys :
+       {std::vector<int>{0, keys::kEnd}, std::vector<int>{keys::kEsc}}) {
     TestPlatform q;
     DiagramState t;
     RemoveFile("lpt1");

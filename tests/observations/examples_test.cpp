@@ -38,15 +38,16 @@ TEST_P(ExampleTest, ReadsWholeWithTheMinimumInside) {
   EXPECT_GT(s.ViewMagMax - s.ViewMagMin, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest,
-                         ::testing::Values(ExampleFile{"AlgolPrimary", "algol_primary.pri", 271, "", 0},
-                                           ExampleFile{"RzCas", "rz_cas.dat", 276, "RZ Cas  V  2019-03-14", 1},
-                                           ExampleFile{"EclipsingSecondary", "v_ecl.sec", 292, "", 0},
-                                           ExampleFile{"AlgolSecondary", "algol_secondary.p", 224,
-                                                       "Algol-type secondary  V", 1}),
-                         [](const ::testing::TestParamInfo<ExampleFile>& info) {
-                           return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleTest,
+    ::testing::Values(ExampleFile{"AlgolPrimary", "algol_primary.pri", 271, "", 0},
+                      ExampleFile{"RzCas", "rz_cas.dat", 276, "RZ Cas  V  2019-03-14", 1},
+                      ExampleFile{"EclipsingSecondary", "v_ecl.sec", 292, "", 0},
+                      ExampleFile{"AlgolSecondary", "algol_secondary.p", 224,
+                                  "Algol-type secondary  V", 1}),
+    [](const ::testing::TestParamInfo<ExampleFile>& info) {
+      return std::string(info.param.label);
+    });
 
 }  // namespace
 }  // namespace symdiag

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ struct ReaderCase {
   std::string bytes;
   int skipCount;
   ReadOutcome outcome;
-  Observations observations = {};        // in table order, after the sort
+  Observations observations = {};         // in table order, after the sort
   std::optional<std::string> title = {};  // nullopt: Title left as it was
   std::optional<int> skipAfter = {};      // nullopt: SkipCount left as it was
 };
@@ -44,7 +45,8 @@ std::string DataLines(int count, int start = 1) {
 
 Observations Expected(int count, int start = 1) {
   Observations obs;
-  for (int i = 0; i < count; ++i) obs.emplace_back(start + i, std::stod(std::to_string(10.0 + i / 1000.0)));
+  for (int i = 0; i < count; ++i)
+    obs.emplace_back(start + i, std::stod(std::to_string(10.0 + i / 1000.0)));
   return obs;
 }
 
@@ -99,6 +101,8 @@ TEST_P(ReaderTest, ReadsTheFileAsTheUserWroteIt) {
   }
 }
 
+// One case a line or two, so that the table reads as a table.
+// clang-format off
 const ReaderCase kReaderCases[] = {
     // --- title line ---
     {"TitleLineIsSkippedAndNamesTheFile", "RZ Cas  V  2019-03-14\r\n1.5 10.5\r\n2.5 10.7\r\n", 0,
@@ -216,6 +220,7 @@ const ReaderCase kReaderCases[] = {
     {"BinaryGarbageIsRejected", "\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\r\n\x89PNG\r\n\x1b\0\xff"s, 0,
      ReadOutcome::Rejected, {}, "\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe"s, 1},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, ::testing::ValuesIn(kReaderCases),
                          [](const ::testing::TestParamInfo<ReaderCase>& info) {
@@ -270,6 +275,18 @@ TEST(ReaderOpen, MissingFileCannotBeOpenedAndSaysWhy) {
   EXPECT_FALSE(result.reason.empty());
   EXPECT_EQ(s.DiagramActive, 0);
   EXPECT_EQ(s.SkipCount, 0);
+}
+
+TEST(ReaderOpen, DirectoryCannotBeOpened) {
+  testing::ScratchDir dir;
+  std::filesystem::create_directory(dir.PathOf("night.dat"));
+  DiagramState s;
+  s.DiagramActive = 1;
+  s.FileName = dir.PathOf("night.dat");
+  const ReadResult result = ReadDataFile(s);
+  EXPECT_EQ(result.outcome, ReadOutcome::CannotOpen);
+  EXPECT_FALSE(result.reason.empty());
+  EXPECT_EQ(s.DiagramActive, 0);
 }
 
 TEST(ReaderOpen, LongFileNameIsOpenedWhole) {
@@ -335,9 +352,10 @@ TEST(ReaderView, LineEndStylesReadAlike) {
     ASSERT_EQ(run->result.outcome, ReadOutcome::Accepted);
     EXPECT_EQ(s.Title, "Star X");
     ASSERT_EQ(s.ObsCount, 3);
-    EXPECT_EQ((Observations{{s.ObsTime[1], s.ObsMag[1]}, {s.ObsTime[2], s.ObsMag[2]},
-                            {s.ObsTime[3], s.ObsMag[3]}}),
-              (Observations{{1.5, 10.5}, {2.5, 11.0}, {3.5, 10.0}}));
+    EXPECT_EQ(
+        (Observations{
+            {s.ObsTime[1], s.ObsMag[1]}, {s.ObsTime[2], s.ObsMag[2]}, {s.ObsTime[3], s.ObsMag[3]}}),
+        (Observations{{1.5, 10.5}, {2.5, 11.0}, {3.5, 10.0}}));
   }
 }
 

@@ -18,7 +18,8 @@ using Rows = std::vector<std::pair<double, double>>;
 
 // What a bubble sort on "strictly smaller" leaves: a stable sort by time.
 Rows StableByTime(Rows rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   return rows;
 }
 
@@ -45,15 +46,18 @@ void ExpectSameRows(const Rows& actual, const Rows& expected) {
 }
 
 TEST(SortByTime, EqualTimesKeepTheirOrderAndMagnitudesMoveAlong) {
-  const Rows rows = {{3, 13}, {2, 12}, {2, 22}, {1, 11}, {2, 32}, {-0.0, 41}, {0, 42}, {-0.0, 43}, {-1, 5}};
-  ExpectSameRows(SortedTable(rows),
-                 {{-1, 5}, {-0.0, 41}, {0, 42}, {-0.0, 43}, {1, 11}, {2, 12}, {2, 22}, {2, 32}, {3, 13}});
+  const Rows rows = {{3, 13},    {2, 12}, {2, 22},    {1, 11}, {2, 32},
+                     {-0.0, 41}, {0, 42}, {-0.0, 43}, {-1, 5}};
+  ExpectSameRows(
+      SortedTable(rows),
+      {{-1, 5}, {-0.0, 41}, {0, 42}, {-0.0, 43}, {1, 11}, {2, 12}, {2, 22}, {2, 32}, {3, 13}});
 }
 
 TEST(SortByTime, ExtremeTimesSortByValue) {
   const double tiny = std::numeric_limits<double>::denorm_min();
   const double huge = std::numeric_limits<double>::max();
-  const Rows rows = {{huge, 1}, {-tiny, 2}, {tiny, 3}, {-huge, 4}, {0, 5}, {-1e-300, 6}, {1e-300, 7}};
+  const Rows rows = {{huge, 1}, {-tiny, 2},   {tiny, 3},  {-huge, 4},
+                     {0, 5},    {-1e-300, 6}, {1e-300, 7}};
   ExpectSameRows(SortedTable(rows), StableByTime(rows));
 }
 

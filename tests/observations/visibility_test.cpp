@@ -14,6 +14,8 @@
 #include "platform/font8x8.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/scripted/key_script.h"
+#include "platform/scripted/scripted_platform.h"
 
 namespace symdiag {
 namespace {
@@ -82,18 +84,20 @@ const double kBefore2 = std::nextafter(2.0, 0.0);
 const double kAfter5 = std::nextafter(5.0, 9.0);
 const Window kWide{0, 100, 0, 100};
 
+// One case a line or two, so that the table reads as a table.
+// clang-format off
 const VisibilityCase kVisibilityCases[] = {
     {"LastVisibleHoldingTheFaintestIsTaken", {1, 2, 3}, {11, 12, 12}, {}, kWide, {1, 1, 1}, 3, 12},
-    {"OtherwiseTheFirstOfTheFaintest", {1, 2, 3, 4}, {12, 11, 12, 11.5}, {}, kWide, {1, 1, 1, 1}, 1,
-     12},
+    {"OtherwiseTheFirstOfTheFaintest", {1, 2, 3, 4}, {12, 11, 12, 11.5}, {}, kWide, {1, 1, 1, 1},
+     1, 12},
     {"FirstOfThreeEqualFaintestBeforeABrighterLast", {1, 2, 3, 4, 5}, {11, 12, 12, 12, 11.9}, {},
      kWide, {1, 1, 1, 1, 1}, 2, 12},
     {"DeletedFainterObservationIsIgnored", {1, 2, 3, 4}, {11, 12, 12, 13}, {4}, kWide,
      {1, 1, 1, 0}, 3, 12},
     {"FainterObservationOutsideTheWindowIsIgnored", {1, 2, 3, 4}, {11, 12, 11.5, 13}, {},
      {0, 100, 0, 12.5}, {1, 1, 1, 0}, 2, 12},
-    {"DeletedObservationInsideIsNotVisible", {1, 2, 3}, {11, 11.5, 12}, {2}, kWide, {1, 0, 1}, 3,
-     12},
+    {"DeletedObservationInsideIsNotVisible", {1, 2, 3}, {11, 11.5, 12}, {2}, kWide, {1, 0, 1},
+     3, 12},
     {"TimeBoundsAreInclusive", {kBefore2, 2, 3, 5, kAfter5}, {11, 11, 11, 11, 11}, {},
      {2, 5, 0, 100}, {0, 1, 1, 1, 0}, 4, 11},
     {"MagnitudeBoundsAreInclusive", {1, 2, 3, 4, 5}, {kBelow10, 10, 11, 12, kAbove12}, {},
@@ -105,6 +109,7 @@ const VisibilityCase kVisibilityCases[] = {
     {"SingleVisibleObservation", {1, 2, 3}, {11, 12, 13}, {}, {1.5, 2.5, 0, 100}, {0, 1, 0}, 2, 12},
     {"NoObservationsAtAll", {}, {}, {}, kWide, {}, kEarlierFaintest, kEarlierFaintestMag},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, VisibilityTest, ::testing::ValuesIn(kVisibilityCases),
                          [](const ::testing::TestParamInfo<VisibilityCase>& info) {
@@ -123,11 +128,11 @@ TEST(Visibility, NegatedMagnitudesFollowTheSameRules) {
 
 // --- the no-data screen ---
 
-// Keys from a list; the input ends when it is used up.
-class KeyListPlatform : public Platform {
+// The scripted platform cannot run out of input at a key read (it ends the
+// program instead); this one returns the end-of-input code after its keys.
+class EndingInputPlatform : public Platform {
  public:
-  explicit KeyListPlatform(std::vector<int> keys) : keys_(std::move(keys)) {}
-  std::size_t KeysLeft() const { return keys_.size() - next_; }
+  explicit EndingInputPlatform(std::vector<int> keys) : keys_(std::move(keys)) {}
 
   void TextColor(int) override {}
   void TextBackground(int) override {}
@@ -220,27 +225,27 @@ DiagramState ZoomedState() {
   return s;
 }
 
-struct ScreenRun {
-  DiagramState s = ZoomedState();
-  KeyListPlatform p;
-  explicit ScreenRun(std::vector<int> keys) : p(std::move(keys)) {
-    p.InitGraph("test");
-    p.Gfx().SetColor(14);
-    p.Gfx().Line(0, 300, 639, 300);  // what the screen showed before
-    ShowNoDataScreen(s, p);
-  }
-};
+// Shows the no-data screen over ZoomedState on `p`, whose screen held a
+// yellow line before.
+void ShowOver(DiagramState& s, Platform& p) {
+  p.InitGraph("test");
+  p.Gfx().SetColor(14);
+  p.Gfx().Line(0, 300, 639, 300);
+  ShowNoDataScreen(s, p);
+}
 
 struct EndingKeys {
   const char* name;
-  std::vector<int> keys;
+  std::vector<int> keys;  // then the input ends
 };
 
 class NoDataScreenEnds : public ::testing::TestWithParam<EndingKeys> {};
 
 TEST_P(NoDataScreenEnds, LeavesTheRunWithTheMessageOnScreen) {
-  ScreenRun run(GetParam().keys);
-  const Framebuffer& fb = run.p.Gfx().Screen();
+  DiagramState s = ZoomedState();
+  EndingInputPlatform p(GetParam().keys);
+  ShowOver(s, p);
+  const Framebuffer& fb = p.Gfx().Screen();
   EXPECT_EQ(TextOnScreen(fb, 100, 100, kLine1.size()), kLine1);
   EXPECT_EQ(TextOnScreen(fb, 100, 140, kLine2.size()), kLine2);
   EXPECT_EQ(TextOnScreen(fb, 100, 180, kLine3.size()), kLine3);
@@ -249,38 +254,35 @@ TEST_P(NoDataScreenEnds, LeavesTheRunWithTheMessageOnScreen) {
             (std::set<int>{0, 14}))
       << "text in the current drawing colour";
 
-  EXPECT_EQ(run.s.DiagramActive, 0);
-  EXPECT_EQ(run.s.KeyLoopFlag, 0);
+  EXPECT_EQ(s.DiagramActive, 0);
+  EXPECT_EQ(s.KeyLoopFlag, 0);
   // The zoomed window is left as it was.
-  EXPECT_EQ(run.s.ViewTimeStart, 12.5);
-  EXPECT_EQ(run.s.ViewMagMax, 13);
-  EXPECT_EQ(run.s.InWindow[1], 0);
+  EXPECT_EQ(s.ViewTimeStart, 12.5);
+  EXPECT_EQ(s.ViewMagMax, 13);
+  EXPECT_EQ(s.InWindow[1], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, NoDataScreenEnds,
-                         ::testing::Values(EndingKeys{"Esc", {keys::kEsc}},
-                                           EndingKeys{"EndOfInput", {}},
-                                           EndingKeys{"ExtendedKeyThenEndOfInput",
-                                                      {keys::kExtended}}),
-                         [](const ::testing::TestParamInfo<EndingKeys>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NoDataScreenEnds,
+    ::testing::Values(EndingKeys{"Esc", {keys::kEsc}}, EndingKeys{"EndOfInput", {}},
+                      EndingKeys{"ExtendedKeyThenEndOfInput", {keys::kExtended}}),
+    [](const ::testing::TestParamInfo<EndingKeys>& info) { return std::string(info.param.name); });
 
 struct ContinuingKeys {
   const char* name;
-  std::vector<int> keys;
+  const char* script;  // one key
 };
 
 class NoDataScreenContinues : public ::testing::TestWithParam<ContinuingKeys> {};
 
 TEST_P(NoDataScreenContinues, ShowsEveryObservationOverTheWholeData) {
-  std::vector<int> keys = GetParam().keys;
-  keys.push_back('z');  // the next key belongs to the key loop
-  ScreenRun run(keys);
-  const DiagramState& s = run.s;
+  DiagramState s = ZoomedState();
+  // The key after it belongs to the key loop.
+  ScriptedPlatform p(ParseKeyScript(std::string(GetParam().script) + " \"z\""));
+  ShowOver(s, p);
 
-  EXPECT_TRUE(ScreenIsBlank(run.p.Gfx().Screen()));
-  EXPECT_EQ(run.p.KeysLeft(), 1u) << "exactly one key is taken, with its scan code";
+  EXPECT_TRUE(ScreenIsBlank(p.Gfx().Screen()));
+  EXPECT_EQ(p.KeysLeft(), 1) << "exactly one key is taken, with its scan code";
   EXPECT_EQ(s.DiagramActive, 1);
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.InWindow[i], 1) << "observation " << i;
   EXPECT_EQ(s.InWindow[5], 0);
@@ -298,10 +300,11 @@ TEST_P(NoDataScreenContinues, ShowsEveryObservationOverTheWholeData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, NoDataScreenContinues,
-                         ::testing::Values(ContinuingKeys{"Letter", {'x'}},
-                                           ContinuingKeys{"Enter", {keys::kEnter}},
-                                           ContinuingKeys{"FunctionKey", {keys::kExtended, keys::kF1}},
-                                           ContinuingKeys{"ExtendedEnd", {keys::kExtended, keys::kEnd}}),
+                         ::testing::Values(ContinuingKeys{"Letter", "\"x\""},
+                                           ContinuingKeys{"Enter", "Enter"},
+                                           ContinuingKeys{"FunctionKey", "F1"},
+                                           ContinuingKeys{"EndKey", "End"},
+                                           ContinuingKeys{"AltLetter", "Alt+p"}),
                          [](const ::testing::TestParamInfo<ContinuingKeys>& info) {
                            return std::string(info.param.name);
                          });

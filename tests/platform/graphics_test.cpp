@@ -626,5 +626,30 @@ TEST(Trace, OneLinePerPrimitiveWithColoursAsSet) {
   EXPECT_EQ(log.lines, expected);
 }
 
+// The radius-2 disc wholly on the screen takes a fast path; a disc cut by the
+// screen edge takes the general one. Both must give the same pixels.
+TEST(PieSlice, WholeAndClippedSmallDiscsAgree) {
+  for (int pattern : {kSolidFill, kHatchFill}) {
+    for (int x = 5; x <= 8; ++x) {
+      for (int y = 5; y <= 8; ++y) {
+        Graphics whole = Screen(16, 16);
+        Graphics cut = Screen(x + 2, y + 2);  // the last column and row of the disc are off
+        for (Graphics* g : {&whole, &cut}) {
+          g->SetColor(14);
+          g->SetFillStyle(pattern, 2);
+          g->PieSlice(x, y, 0, 360, 2);
+        }
+        for (int py = 0; py < y + 2; ++py) {
+          for (int px = 0; px < x + 2; ++px) {
+            ASSERT_EQ(whole.Screen().At(px, py), cut.Screen().At(px, py))
+                << "pattern " << pattern << " disc at " << x << "," << y << " pixel " << px << ","
+                << py;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace symdiag

@@ -29,7 +29,9 @@ struct Screen {
   int key = -1;
   std::vector<std::string> events;
 
-  bool Has(std::string_view e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+  bool Has(std::string_view e) const {
+    return std::find(events.begin(), events.end(), e) != events.end();
+  }
   int Count(std::string_view prefix) const {
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
       return e.rfind(prefix, 0) == 0;
@@ -94,20 +96,35 @@ TEST_F(DiagramScenario, FirstScreenOfALightCurve) {
   ASSERT_EQ(screens.size(), 2u);
   const Screen& first = screens[0];
   EXPECT_TRUE(first.Has("graph open 640 480"));
-  for (const char* e : {"line 50 45 634 45 15", "line 634 45 634 461 15", "line 50 461 634 461 15",
-                        "line 50 45 50 461 15", "text 539 50 \"diagram_v.dat\"",
-                        "text 259 30 \"V Test Star  2001-05-06\"",
-                        "text 0 0 \"F1-HELP  F3-add symmetric diagram F4-confirm minimum   End-end of "
-                        "diagram\"",
-                        "text 0 15 \"F10-results+errors   PgUp/PgDn-confirm left/right side error   \"",
-                        "getimage 50 45 50 461", "line 80 461 80 469 15", "text 50 471 \"0.25000\"",
-                        "line 170 461 170 469 15", "text 140 471 \"0.37500\"",
-                        "line 530 461 530 469 15", "text 500 471 \"0.87500\"",
-                        "line 50 60 58 60 15", "text 0 60 \" 10.50\"", "line 50 137 58 137 15",
-                        "text 0 137 \" 10.80\"", "line 50 445 58 445 15",
-                        "text 0 445 \" 12.00\"", "disc 80 60 2 63 1", "disc 350 446 2 63 1",
-                        "disc 619 60 2 63 1", "getimage 51 93 63 105", "putimage 51 93 1",
-                        "text 1 469 \"F7\""}) {
+  for (const char* e :
+       {"line 50 45 634 45 15",
+        "line 634 45 634 461 15",
+        "line 50 461 634 461 15",
+        "line 50 45 50 461 15",
+        "text 539 50 \"diagram_v.dat\"",
+        "text 259 30 \"V Test Star  2001-05-06\"",
+        "text 0 0 \"F1-HELP  F3-add symmetric diagram F4-confirm minimum   End-end of "
+        "diagram\"",
+        "text 0 15 \"F10-results+errors   PgUp/PgDn-confirm left/right side error   \"",
+        "getimage 50 45 50 461",
+        "line 80 461 80 469 15",
+        "text 50 471 \"0.25000\"",
+        "line 170 461 170 469 15",
+        "text 140 471 \"0.37500\"",
+        "line 530 461 530 469 15",
+        "text 500 471 \"0.87500\"",
+        "line 50 60 58 60 15",
+        "text 0 60 \" 10.50\"",
+        "line 50 137 58 137 15",
+        "text 0 137 \" 10.80\"",
+        "line 50 445 58 445 15",
+        "text 0 445 \" 12.00\"",
+        "disc 80 60 2 63 1",
+        "disc 350 446 2 63 1",
+        "disc 619 60 2 63 1",
+        "getimage 51 93 63 105",
+        "putimage 51 93 1",
+        "text 1 469 \"F7\""}) {
     EXPECT_TRUE(first.Has(e)) << e;
   }
   EXPECT_EQ(first.Count("line 619 461"), 0);  // no tick at the right end
@@ -197,12 +214,11 @@ TEST_F(DiagramScenario, ModeMarkFollowsF7AndF8) {
     if (s.Has("text 1 469 \"F8\"")) return "F8";
     return s.Count("putimage 0 468") == 2 ? "square" : "blank";
   };
-  const std::vector<std::string> marks = {markOf(screens[0]), markOf(screens[1]),
-                                          markOf(screens[2]), markOf(screens[3]),
-                                          markOf(screens[4]), markOf(screens[5]),
-                                          markOf(screens[6])};
-  EXPECT_EQ(marks, (std::vector<std::string>{"F7", "square", "F8", "square", "F7", "square",
-                                             "blank"}));
+  const std::vector<std::string> marks = {
+      markOf(screens[0]), markOf(screens[1]), markOf(screens[2]), markOf(screens[3]),
+      markOf(screens[4]), markOf(screens[5]), markOf(screens[6])};
+  EXPECT_EQ(marks,
+            (std::vector<std::string>{"F7", "square", "F8", "square", "F7", "square", "blank"}));
   for (int k = 1; k <= 5; ++k) EXPECT_FALSE(screens[k].Redrawn());
   EXPECT_TRUE(screens[6].Redrawn());
 }
@@ -249,11 +265,14 @@ TEST_F(DiagramScenario, OtherScreenSizesKeepASoundLayout) {
     int width, height;
     std::vector<std::string> frame;
   };
-  for (const Case& c :
-       {Case{320, 200, {"line 50 45 314 45 15", "line 314 45 314 181 15", "line 50 181 314 181 15",
-                        "line 50 45 50 181 15"}},
-        Case{800, 600, {"line 50 45 794 45 15", "line 794 45 794 581 15", "line 50 581 794 581 15",
-                        "line 50 45 50 581 15"}}}) {
+  for (const Case& c : {Case{320,
+                             200,
+                             {"line 50 45 314 45 15", "line 314 45 314 181 15",
+                              "line 50 181 314 181 15", "line 50 45 50 181 15"}},
+                        Case{800,
+                             600,
+                             {"line 50 45 794 45 15", "line 794 45 794 581 15",
+                              "line 50 581 794 581 15", "line 50 45 50 581 15"}}}) {
     const ScriptRun run = Run("F3 Right F4 F1 Esc End", c.width, c.height);
     ASSERT_EQ(run.exitCode, 0) << c.width << run.err;
     const std::vector<Screen> screens = ScreensOf(run.events);

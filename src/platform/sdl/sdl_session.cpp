@@ -12,6 +12,10 @@
 namespace symdiag::sdl {
 namespace {
 
+// How long a wait sleeps between looks at the event queue: short against
+// key repeat (30 a second), long enough to leave the processor idle.
+constexpr Uint64 kPollIntervalMs = 5;
+
 void DiscardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
 // Settings that must be in place before SDL starts anything.
@@ -104,6 +108,25 @@ void SdlSession::ThrowIfCloseRequested() const {
   if (closeRequested_) throw WindowClosed();
 }
 
+// SDL's own blocking wait (SDL_WaitEvent) wakes itself up by sending an X
+// event to the window over a second connection. When the window is closed
+// right after a key (End) or a close request, the X server may take that
+// event after the window is gone, and Xlib's error handler ends the
+// program. So the waits poll: a short sleep between looks costs nothing
+// noticeable and never sends anything to a window.
+bool SdlSession::PollUntil(SDL_Event& event, std::optional<Uint64> deadline) {
+  for (;;) {
+    if (SDL_PollEvent(&event) != 0) return true;
+    Uint64 sleep = kPollIntervalMs;
+    if (deadline) {
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= *deadline) return false;
+      sleep = std::min(sleep, *deadline - now);
+    }
+    SDL_Delay(static_cast<Uint32>(sleep));
+  }
+}
+
 int SdlSession::NextKey() {
   for (;;) {
     ThrowIfCloseRequested();
@@ -113,11 +136,7 @@ int SdlSession::NextKey() {
       return code;
     }
     SDL_Event event;
-    if (SDL_WaitEvent(&event) != 0) {
-      HandleEvent(event);
-    } else {
-      SDL_Delay(10);  // the event queue failed; do not spin
-    }
+    if (PollUntil(event, std::nullopt)) HandleEvent(event);
   }
 }
 
@@ -128,9 +147,9 @@ void SdlSession::Wait(int ms) {
   }
   ThrowIfCloseRequested();
   const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
-  for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now)) != 0) HandleEvent(event);
+  SDL_Event event;
+  while (PollUntil(event, end)) {
+    HandleEvent(event);
     ThrowIfCloseRequested();
   }
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <deque>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,8 @@ class SdlSession {
 
  private:
   void InitVideo();
+  // The next event, or false once `deadline` (SDL ticks) has passed.
+  bool PollUntil(SDL_Event& event, std::optional<std::uint64_t> deadline);
   void HandleEvent(const SDL_Event& event);
   void ThrowIfCloseRequested() const;
   void DiscardEvents();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 
 #include "platform/errors.h"
 
@@ -26,6 +27,27 @@ int OpeningScale(int pictureWidth, int pictureHeight, int displayWidth, int disp
 
 namespace {
 
+// SDL's X11 driver converts the title with the C library's character type:
+// under the "C" locale a program starts in, the em dash of the title would
+// come out as three Latin-1 characters and the UTF-8 title (_NET_WM_NAME)
+// that window managers show would be missing. So the window is made under
+// a UTF-8 character type, and the program's own locale is put back after.
+class Utf8CharacterType {
+ public:
+  Utf8CharacterType() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    saved_ = current != nullptr ? current : "C";
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+      if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+  }
+  ~Utf8CharacterType() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  Utf8CharacterType(const Utf8CharacterType&) = delete;
+  Utf8CharacterType& operator=(const Utf8CharacterType&) = delete;
+
+ private:
+  std::string saved_;
+};
+
 int DisplayScale(int width, int height) {
   SDL_Rect usable{0, 0, 2 * width, 2 * height};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
@@ -36,8 +58,11 @@ int DisplayScale(int width, int height) {
 
 SdlWindow::SdlWindow(int width, int height, const std::string& title) : width_(width), height_(height) {
   const int scale = DisplayScale(width, height);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                             height * scale, SDL_WINDOW_RESIZABLE);
+  {
+    Utf8CharacterType utf8Title;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                               height * scale, SDL_WINDOW_RESIZABLE);
+  }
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ != nullptr)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);

@@ -1,11 +1,18 @@
-// Compares a window on the X display with a framebuffer PNG: the window must
-// show every picture pixel as one solid block of the integer scale, the
-// picture centred, black around it.
+// The window tests' view of the X display, where xdotool falls short:
 //
-//   compare_window WINDOW_ID EXPECTED.png [--scale N] [--save CAPTURE.png]
+//   window_tool find TITLE       ids of the top-level windows whose UTF-8
+//                                title (_NET_WM_NAME) is exactly TITLE
+//   window_tool shot ID OUT.png  the window's pixels as a PNG
+//   window_tool close ID         the window manager's close request
+//                                (WM_DELETE_WINDOW), as its close button
+//   window_tool compare ID EXPECTED.png [--scale N] [--save CAPTURE.png]
+//                                the window must show every picture pixel
+//                                as one solid block of the integer scale,
+//                                centred, black around it
 //
-// Exit 0 when they agree, 1 when they differ, 2 when the window cannot be
-// read (not mapped yet, gone) or the arguments are wrong.
+// Exit 0 on success (found, sent, equal), 1 on a plain "no" (none found,
+// pixels differ), 2 when the display or the window cannot be read.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -32,7 +39,7 @@ bool ReadPng(const char* path, RgbImage& image) {
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&png, path)) {
-    std::fprintf(stderr, "compare_window: cannot read %s: %s\n", path, png.message);
+    std::fprintf(stderr, "window_tool: cannot read %s: %s\n", path, png.message);
     return false;
   }
   png.format = PNG_FORMAT_RGB;
@@ -40,7 +47,7 @@ bool ReadPng(const char* path, RgbImage& image) {
   image.height = static_cast<int>(png.height);
   image.rgb.resize(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
-    std::fprintf(stderr, "compare_window: cannot decode %s: %s\n", path, png.message);
+    std::fprintf(stderr, "window_tool: cannot decode %s: %s\n", path, png.message);
     return false;
   }
   return true;
@@ -80,7 +87,7 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
 bool CaptureWindow(Window window, RgbImage& image) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    std::fprintf(stderr, "compare_window: cannot open the display\n");
+    std::fprintf(stderr, "window_tool: cannot open the display\n");
     return false;
   }
   XSetErrorHandler(NoteXError);
@@ -91,7 +98,7 @@ bool CaptureWindow(Window window, RgbImage& image) {
                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   XSync(display, False);
   if (shot == nullptr || xError) {
-    std::fprintf(stderr, "compare_window: window %lu cannot be read\n", window);
+    std::fprintf(stderr, "window_tool: window %lu cannot be read\n", window);
     XCloseDisplay(display);
     return false;
   }
@@ -147,25 +154,105 @@ int Compare(const RgbImage& shot, const RgbImage& picture, int scale) {
   return 0;
 }
 
-}  // namespace
+std::string NetWmName(Display* display, Window window) {
+  const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* value = nullptr;
+  std::string name;
+  if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8String, &type, &format, &count, &after,
+                         &value) == Success &&
+      value != nullptr) {
+    if (type == utf8String && format == 8) name.assign(reinterpret_cast<char*>(value), count);
+    XFree(value);
+  }
+  return name;
+}
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: compare_window WINDOW_ID EXPECTED.png [--scale N] [--save CAPTURE.png]\n");
+int Find(const char* title) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "window_tool: cannot open the display\n");
     return 2;
   }
-  const Window window = std::strtoul(argv[1], nullptr, 0);
+  XSetErrorHandler(NoteXError);  // a window may vanish while we look
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  int found = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; ++i) {
+      if (NetWmName(display, children[i]) != title) continue;
+      std::printf("%lu\n", children[i]);
+      ++found;
+    }
+    if (children != nullptr) XFree(children);
+  }
+  XCloseDisplay(display);
+  return found > 0 ? 0 : 1;
+}
+
+int Close(Window window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "window_tool: cannot open the display\n");
+    return 2;
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return 0;
+}
+
+int Shot(Window window, const char* path) {
+  RgbImage shot;
+  if (!CaptureWindow(window, shot)) return 2;
+  if (!WritePng(path, shot)) {
+    std::fprintf(stderr, "window_tool: cannot write %s\n", path);
+    return 2;
+  }
+  return 0;
+}
+
+int CompareCommand(int argc, char** argv) {
+  if (argc < 4) return 2;
+  const Window window = std::strtoul(argv[2], nullptr, 0);
   int scale = 0;
   const char* savePath = nullptr;
-  for (int i = 3; i + 1 < argc; i += 2) {
+  for (int i = 4; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--scale") == 0) scale = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--save") == 0) savePath = argv[i + 1];
   }
   RgbImage picture;
-  if (!ReadPng(argv[2], picture) || picture.width == 0) return 2;
+  if (!ReadPng(argv[3], picture) || picture.width == 0) return 2;
   RgbImage shot;
   if (!CaptureWindow(window, shot)) return 2;
   if (savePath != nullptr && !WritePng(savePath, shot))
-    std::fprintf(stderr, "compare_window: cannot write %s\n", savePath);
+    std::fprintf(stderr, "window_tool: cannot write %s\n", savePath);
   return Compare(shot, picture, scale);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "find" && argc == 3) return Find(argv[2]);
+  if (command == "shot" && argc == 4) return Shot(std::strtoul(argv[2], nullptr, 0), argv[3]);
+  if (command == "close" && argc == 3) return Close(std::strtoul(argv[2], nullptr, 0));
+  if (command == "compare" && argc >= 4) return CompareCommand(argc, argv);
+  std::fprintf(stderr,
+               "usage: window_tool find TITLE | shot ID OUT.png | close ID | compare ID EXPECTED.png [--scale N] [--save "
+               "CAPTURE.png]\n");
+  return 2;
 }

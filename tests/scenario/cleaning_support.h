@@ -1,0 +1,149 @@
+// Cleaning the data through the whole program: the light curve
+// cleaning_band.dat copied into a fresh working directory as band.dat, a
+// key script run on it with the drawing traced, the log cut at every key,
+// and the corrected files read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/scripted/script_runner.h"
+#include "shell/shell.h"
+
+namespace symdiag::cleaning {
+
+// The lines of the corrected file of band.dat with nothing deleted, one per
+// observation of the fixture, 0-based in file order. On the 640x480 screen
+// the fixture maps time 2450000 + k to x = 80 + k and magnitude m to
+// y = 60 + 100 (m - 10).
+inline const std::vector<std::string> kBandLines = {
+    "2450000.00000  10.00000\r\n",  // 0  (80, 60)
+    "2450001.00000  10.45000\r\n",  // 1  (81, 105)
+    "2450005.00000  10.44000\r\n",  // 2  (85, 104)
+    "2450007.00000  10.57000\r\n",  // 3  (87, 117)
+    "2450010.00000  10.58000\r\n",  // 4  (90, 118)
+    "2450013.00000  10.57000\r\n",  // 5  (93, 117)
+    "2450013.00000  10.50000\r\n",  // 6  (93, 110)
+    "2450014.00000  10.50000\r\n",  // 7  (94, 110)
+    "2450025.90000  12.00000\r\n",  // 8
+    "2450026.00000  12.10000\r\n",  // 9
+    "2450026.50000  12.20000\r\n",  // 10
+    "2450030.00000  12.30000\r\n",  // 11
+    "2450031.00000  12.40000\r\n",  // 12
+    "2450031.50000  12.50000\r\n",  // 13
+    "2450035.00000  12.60000\r\n",  // 14
+    "2450040.50000  12.70000\r\n",  // 15
+    "2450041.00000  12.80000\r\n",  // 16
+    "2450042.00000  12.90000\r\n",  // 17
+    "2450100.00000  13.00000\r\n",  // 18
+    "2450539.00000  13.86000\r\n",  // 19
+};
+
+// The corrected file expected when the observations `deleted` are gone.
+inline std::string BandWithout(const std::set<int>& deleted) {
+  std::string content;
+  for (int i = 0; i < static_cast<int>(kBandLines.size()); ++i) {
+    if (deleted.count(i) == 0) content += kBandLines[static_cast<std::size_t>(i)];
+  }
+  return content;
+}
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What happened after one key was read, up to the next key read; the 0 of
+// an extended key starts no screen of its own.
+struct KeyScreen {
+  int key = -1;
+  std::vector<std::string> events;
+
+  bool Has(std::string_view event) const {
+    return std::find(events.begin(), events.end(), event) != events.end();
+  }
+  bool Redrawn() const { return Has("clear"); }
+  std::vector<std::string> Starting(std::string_view prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& e : events) {
+      if (e.rfind(prefix, 0) == 0) found.push_back(e);
+    }
+    return found;
+  }
+};
+
+inline std::vector<KeyScreen> ScreensOf(const std::vector<std::string>& events) {
+  std::vector<KeyScreen> screens(1);
+  bool extendedPending = false;
+  for (const std::string& e : events) {
+    if (e.rfind("key ", 0) == 0) {
+      const int code = std::stoi(e.substr(4));
+      if (extendedPending || code != 0) {
+        screens.push_back(KeyScreen{code, {}});
+        extendedPending = false;
+      } else {
+        extendedPending = true;
+      }
+      continue;
+    }
+    screens.back().events.push_back(e);
+  }
+  return screens;
+}
+
+class CleaningScenario : public ::testing::Test {
+ protected:
+  CleaningScenario() : previous_(std::filesystem::current_path()) {
+    std::random_device random;
+    for (;;) {
+      dir_ = std::filesystem::temp_directory_path() / ("symdiag-cleaning-" + std::to_string(random()));
+      if (std::filesystem::create_directory(dir_)) break;
+    }
+    std::filesystem::current_path(dir_);
+    std::filesystem::copy_file(std::filesystem::path(SYMDIAG_TEST_DATA) / "cleaning_band.dat",
+                               dir_ / "band.dat");
+  }
+  ~CleaningScenario() override {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // symdiag band.dat (or `args`) with `keys`, the drawing traced.
+  ScriptRun Run(const std::string& keys, std::vector<std::string> args = {"band.dat"}) {
+    ScriptOptions options;
+    options.keys = keys;
+    options.args = std::move(args);
+    options.trace = true;
+    return RunScript(options, RunProgram);
+  }
+
+  // The names in DATA_COR, sorted.
+  std::vector<std::string> CorrectedFiles() const {
+    std::vector<std::string> names;
+    if (!std::filesystem::is_directory(dir_ / "DATA_COR")) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "DATA_COR")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Corrected(const std::string& name) const { return ReadAll(dir_ / "DATA_COR" / name); }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace symdiag::cleaning

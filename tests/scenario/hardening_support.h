@@ -1,0 +1,108 @@
+// Helpers of the hardening tests: a scratch working directory that the test
+// enters and leaves again, whole files read and written, and the program
+// run through the real symdiag-script binary so that its exit code shows.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace symdiag::hardening {
+
+namespace fs = std::filesystem;
+
+class ScratchCwd {
+ public:
+  ScratchCwd() : previous_(fs::current_path()) {
+    std::random_device random;
+    for (;;) {
+      path_ = fs::temp_directory_path() / ("symdiag-hardening-" + std::to_string(random()));
+      if (fs::create_directory(path_)) break;
+    }
+    fs::current_path(path_);
+  }
+  ~ScratchCwd() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  ScratchCwd(const ScratchCwd&) = delete;
+  ScratchCwd& operator=(const ScratchCwd&) = delete;
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path previous_;
+  fs::path path_;
+};
+
+inline std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Single quotes for the shell.
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// What a run of the binary left: its exit code, the lines it wrote on
+// standard error, and its event log.
+struct BinaryRun {
+  int exitCode = -1;
+  std::vector<std::string> err;
+  std::vector<std::string> log;
+};
+
+// Runs symdiag-script in `directory` with `keys` on `dataFile`. With
+// `fileSizeLimitKiB` > 0 the program may not make any file larger than that
+// (bash's ulimit -f counts KiB), and the signal of a too large write is
+// ignored so that the write fails with EFBIG instead. The log leaves
+// through a pipe, which the limit does not stop.
+inline BinaryRun RunBinary(const fs::path& directory, const std::string& keys,
+                           const std::string& dataFile, int fileSizeLimitKiB = 0) {
+  const fs::path work = directory / ".run";
+  fs::create_directory(work);
+  WriteAll(work / "keys.txt", keys);
+  const std::string limit = fileSizeLimitKiB > 0
+                                ? "trap \"\" XFSZ; ulimit -f " + std::to_string(fileSizeLimitKiB) + "; "
+                                : "";
+  const std::string inner = limit +
+                            "\"$0\" --log /dev/fd/3 --keys-file .run/keys.txt \"$1\""
+                            " 3>&1 >/dev/null 2>.run/err.txt; echo \"$?\" >.run/rc.txt";
+  const std::string command = "cd " + ShellQuoted(directory.string()) + " && bash -c " +
+                              ShellQuoted(inner) + " " + ShellQuoted(SYMDIAG_SCRIPT_BIN) + " " +
+                              ShellQuoted(dataFile) + " | cat >.run/log.txt";
+  BinaryRun run;
+  if (std::system(command.c_str()) != 0) return run;
+  const std::string code = ReadAll(work / "rc.txt");
+  if (code.empty() || code.find_first_not_of("0123456789\n") != std::string::npos) return run;
+  run.exitCode = std::stoi(code);
+  run.err = SplitLines(ReadAll(work / "err.txt"));
+  run.log = SplitLines(ReadAll(work / "log.txt"));
+  fs::remove_all(work);
+  return run;
+}
+
+}  // namespace symdiag::hardening
