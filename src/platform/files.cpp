@@ -118,15 +118,14 @@ bool ByteReader::Fill() {
   return size_ > 0;
 }
 
-int ByteReader::Peek() {
-  if (position_ == size_ && !Fill()) return -1;
+int ByteReader::PeekAfterFill() {
+  if (!Fill()) return -1;
   return buffer_[position_];
 }
 
-int ByteReader::Get() {
-  const int byte = Peek();
-  if (byte >= 0) ++position_;
-  return byte;
+int ByteReader::GetAfterFill() {
+  if (!Fill()) return -1;
+  return buffer_[position_++];
 }
 
 // --- OutputFile ---

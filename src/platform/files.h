@@ -47,12 +47,15 @@ class ByteReader {
   int Open(const std::string& path);
   void Close();
   // The next byte (0..255) without taking it; -1 at the physical end.
-  int Peek();
+  // Inline: the reader calls these once per byte of a data file.
+  int Peek() { return position_ < size_ ? buffer_[position_] : PeekAfterFill(); }
   // Takes the next byte; -1 at the physical end.
-  int Get();
+  int Get() { return position_ < size_ ? buffer_[position_++] : GetAfterFill(); }
 
  private:
   bool Fill();
+  int PeekAfterFill();
+  int GetAfterFill();
   std::FILE* file_ = nullptr;
   std::vector<unsigned char> buffer_;
   std::size_t position_ = 0;

@@ -84,6 +84,22 @@ void Unchecked(Operation operation) {
   }
 }
 
+// A write that fails part of the way must not leave part of a record or of
+// a report behind: the file is closed and cut back to its size before the
+// write, then the failure goes on to end the program. A printer that is a
+// device has no size and is left as it is.
+template <typename Operation>
+void WriteWhole(const std::string& path, OutputFile& file, Operation write) {
+  const std::optional<std::size_t> sizeBefore = FileSize(path);
+  try {
+    write();
+  } catch (const RuntimeError&) {
+    file.CloseUnchecked();
+    if (sizeBefore.has_value()) Unchecked([&] { TruncateFile(path, *sizeBefore); });
+    throw;
+  }
+}
+
 }  // namespace
 
 void PrintResults(DiagramState& s, Platform& p) {
@@ -93,7 +109,7 @@ void PrintResults(DiagramState& s, Platform& p) {
   }
   s.PrinterOpen = 1;
   // One write: a failing printer gets no half report.
-  s.Printer->Write(ReportText(s));
+  WriteWhole(kPrinterPath, *s.Printer, [&] { s.Printer->Write(ReportText(s)); });
   p.Gfx().OutTextXY(250, 280, "Data were printed");
 }
 
@@ -104,8 +120,11 @@ void AppendResults(DiagramState& s, Platform& p) {
   OutputFile results = OutputFile::Open(kResultsPath, OutputFile::Mode::Append);
   CleanFileName(s);
   // The whole record in one write, so that a failure leaves no half line.
-  results.Write(RecordText(s, p.Now()));
-  results.Close();
+  const std::string record = RecordText(s, p.Now());
+  WriteWhole(kResultsPath, results, [&] {
+    results.Write(record);
+    results.Close();
+  });
   p.Gfx().OutTextXY(250, 300, "Data were sent to file");
   p.Tone(200, 500);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -29,7 +30,7 @@ constexpr const char* kEarlierRecord =
 // next record crosses a limit of 1 KiB part of the way through.
 std::string EarlierRecords() {
   std::string records;
-  while (records.size() + 2 * (2 + std::string(kEarlierRecord).size()) < 1024) {
+  while (records.size() + 2 + std::string(kEarlierRecord).size() <= 1010) {
     records += std::string("\r\n") + kEarlierRecord;
   }
   return records;
@@ -99,6 +100,8 @@ const FaultCase kCases[] = {
        EXPECT_TRUE(fs::is_empty(dir / "DATA_COR"));
      }},
 };
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 
 class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 

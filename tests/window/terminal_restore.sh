@@ -41,6 +41,7 @@ start_symdiag
 wait_for_prompt
 send_keys 1 Enter
 expect_end 1 "no display"
-grep -q "^symdiag: cannot open the graphics window: ." "$WORK/symdiag.err" ||
-  fail "no display: the reason was not reported: $(cat "$WORK/symdiag.err")"
+# One line, the report with its reason: nothing the display probing said.
+[ "$(wc -l <"$WORK/symdiag.err")" = 1 ] && grep -q "^symdiag: cannot open the graphics window: ." "$WORK/symdiag.err" ||
+  fail "no display: standard error is not the one report: $(cat "$WORK/symdiag.err")"
 echo "PASSED: terminal restored after Ctrl+C, SIGTERM and a missing display ($(cat "$WORK/symdiag.err"))"

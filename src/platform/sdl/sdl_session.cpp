@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/standard_error_silenced.h"
 
 namespace symdiag::sdl {
 namespace {
@@ -65,7 +66,12 @@ void SdlSession::InitVideo() {
   if (videoReady_) return;
   if (!prepared_) PrepareSdl();
   prepared_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw GraphicsUnavailable(SDL_GetError());
+  bool started;
+  {
+    StandardErrorSilenced quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  if (!started) throw GraphicsUnavailable(SDL_GetError());
   // Without a display SDL may settle for a driver that shows nothing; a
   // window nobody can see would leave the user waiting for ever.
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -1,41 +1,11 @@
 #include "platform/sdl/sdl_tone.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include "platform/sdl/standard_error_silenced.h"
 
 namespace symdiag::sdl {
 namespace {
-
-// Audio libraries report their probing (no sound card, no sound server)
-// straight on standard error, past SDL's own log. The terminal shows the
-// menu, so their words go to /dev/null while the device is looked for.
-class StandardErrorSilenced {
- public:
-  StandardErrorSilenced() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      dup2(null, STDERR_FILENO);
-      close(null);
-    }
-  }
-  ~StandardErrorSilenced() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-  }
-  StandardErrorSilenced(const StandardErrorSilenced&) = delete;
-  StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 // Loud enough to hear, far from the painful full scale of a PC speaker.
 constexpr std::int16_t kAmplitude = 6000;
