@@ -41,10 +41,11 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DSYMDIAG_FUZZ=ON -DSYMDIAG_TESTS=OFF -DSYMDIAG_WITH_SDL=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@set -e; for f in $(FUZZ_BUILD)/bin/fuzz_*; do \
+	@set -e; mkdir -p $(FUZZ_BUILD)/artifacts; for f in $(FUZZ_BUILD)/bin/fuzz_*; do \
 		name=$$(basename $$f); corpus=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$corpus; \
 		echo "== $$name for $(FUZZ_SECONDS) s"; \
-		$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 $$corpus fuzz/seeds/$$name; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+			-artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- $$corpus fuzz/seeds/$$name; \
 	done
 
 format:

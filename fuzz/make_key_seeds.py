@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seeds of fuzz_keys: key scripts in the key-script grammar
-(names, NAME*N, quoted texts) encoded one byte a key as the monkey reads
-them (fuzz/monkey_input.h): a plain key is its code, an extended key 0x80
-plus its scan code. Run it from the repository root after changing a seed."""
+"""Writes the seeds of fuzz_keys and fuzz_diagram: key scripts in the
+key-script grammar (names, NAME*N, quoted texts) encoded one byte a key as
+the monkey reads them (fuzz/monkey_input.h): a plain key is its code, an
+extended key 0x80 plus its scan code. A diagram seed is a skip byte, the
+count of key bytes, a data file and its keys (fuzz/diagram_input.h). Run it
+from the repository root after changing a seed."""
 import pathlib
 import shlex
 
@@ -30,6 +32,18 @@ SEEDS = {
                    '"9" Enter "x" Enter Esc',
 }
 
+# Data files for one diagram run each, with the keys pressed on them.
+EVERY_KEY = ('F1 Space Left*3 Down*3 F8 Left Up F7 F7 Right*2 Del Alt+n Space '
+             'Ctrl+k Right*9 Del Ctrl+f F6 Ctrl+f Alt+F5 Home F3 Right*2 F4 PgUp Right*2 '
+             'PgDn F10 Alt+f Alt+p Ctrl+f Esc*6')
+DIAGRAM_SEEDS = {
+    "determination_v": ("tests/data/determination_v.dat", EVERY_KEY),
+    "title_and_header": ("examples/algol_secondary.p", EVERY_KEY),
+    "one_time": (b"5 10.1\n5 10.3\n5 10.2\n", EVERY_KEY),
+    "huge_values": (b"1e15 1.7e308\n-1e15 -1.7e308\n1e-300 1e-300\n2e15 5\n",
+                    "Down*20 Up*3 F8 Up*5 " + EVERY_KEY),
+}
+
 
 def encode(script):
     out = bytearray()
@@ -51,6 +65,13 @@ def main():
     folder.mkdir(parents=True, exist_ok=True)
     for name, script in SEEDS.items():
         (folder / name).write_bytes(encode(script))
+    folder = pathlib.Path("fuzz/seeds/fuzz_diagram")
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, (data, script) in DIAGRAM_SEEDS.items():
+        content = data if isinstance(data, bytes) else pathlib.Path(data).read_bytes()
+        keys = encode(script)
+        assert len(keys) < 256
+        (folder / name).write_bytes(bytes([0, len(keys)]) + content + keys)
 
 
 if __name__ == "__main__":

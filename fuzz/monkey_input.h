@@ -26,6 +26,8 @@
 
 #include "diagram/run_diagram.h"
 #include "invariant.h"
+#include "key_watch.h"
+#include "run_watch.h"
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
 #include "platform/errors.h"
@@ -130,7 +132,6 @@ class Monkey {
   Monkey(fs::path directory, std::vector<DataFixture> fixtures)
       : directory_(std::move(directory)),
         fixtures_(std::move(fixtures)),
-        reference_(std::make_unique<DiagramState>()),
         readBack_(std::make_unique<DiagramState>()) {}
 
   // Runs the whole program on the keys of one input.
@@ -138,17 +139,15 @@ class Monkey {
 
   // Called before every key the program reads.
   void BeforeKey() {
-    CheckRunState();
+    if (live_ != nullptr) watch_.Check(*live_);
     CheckFiles();
   }
 
  private:
-  class KeyWatchingPlatform;
   // The run of one data file: the table the run must keep, read apart.
   int RunOneDiagram(DiagramState& s, Platform& p);
 
   void Reset();
-  void CheckRunState() const;
   void CheckFiles() {
     CheckResultsFile();
     CheckPrinterSpool();
@@ -164,28 +163,11 @@ class Monkey {
   std::vector<DataFixture> fixtures_;
   // The run under way, and the same data file read on its own at its start.
   DiagramState* live_ = nullptr;
-  std::unique_ptr<DiagramState> reference_;
-  bool referenceAccepted_ = false;
+  RunWatch watch_;
   std::unique_ptr<DiagramState> readBack_;
   std::set<std::string> correctedSeen_;
   std::string resultsSeen_;
   std::string printerSeen_;
-};
-
-// The scripted platform with a look at the program before each key.
-class Monkey::KeyWatchingPlatform : public ScriptedPlatform {
- public:
-  KeyWatchingPlatform(std::vector<ScriptItem> script, Monkey& monkey)
-      : ScriptedPlatform(std::move(script)), monkey_(monkey) {}
-
- protected:
-  int ReadKeyCode() override {
-    monkey_.BeforeKey();
-    return ScriptedPlatform::ReadKeyCode();
-  }
-
- private:
-  Monkey& monkey_;
 };
 
 inline void Monkey::Reset() {
@@ -203,10 +185,7 @@ inline void Monkey::Reset() {
 }
 
 inline int Monkey::RunOneDiagram(DiagramState& s, Platform& p) {
-  reference_->FileName = s.FileName;
-  reference_->SkipCount = s.SkipCount;
-  reference_->Title.clear();
-  referenceAccepted_ = ReadDataFile(*reference_).outcome == ReadOutcome::Accepted;
+  watch_.Start(s);
   struct Leave {
     Monkey& m;
     ~Leave() { m.live_ = nullptr; }
@@ -221,7 +200,7 @@ inline int Monkey::RunOneDiagram(DiagramState& s, Platform& p) {
 inline void Monkey::Run(std::span<const std::uint8_t> bytes) {
   WorkingDirectory cwd(directory_);
   Reset();
-  KeyWatchingPlatform p(MonkeyScript(bytes), *this);
+  KeyWatchingPlatform p(MonkeyScript(bytes), [this] { BeforeKey(); });
   p.SetNow(kMonkeyNow);
   std::ostringstream err;
   int code = 0;
@@ -236,27 +215,6 @@ inline void Monkey::Run(std::span<const std::uint8_t> bytes) {
   // The scratch directory is sound, so no run-time error has any cause.
   Expect(exhausted || code == 0,
          "the program ended with code " + std::to_string(code) + ": " + err.str());
-}
-
-[[noreturn]] inline void BrokenAt(const std::string& what, int i) {
-  throw InvariantBroken(what + " (observation " + std::to_string(i) + ")");
-}
-
-inline void Monkey::CheckRunState() const {
-  if (live_ == nullptr || live_->DiagramActive != 1) return;
-  const DiagramState& s = *live_;
-  const DiagramState& r = *reference_;
-  Expect(referenceAccepted_, "a run goes on with a file the reader refuses: " + s.FileName);
-  Expect(s.ObsCount == r.ObsCount, "ObsCount " + std::to_string(s.ObsCount) + " instead of " +
-                                       std::to_string(r.ObsCount));
-  const double sign = s.MagnitudesReversed == 1 ? -1.0 : 1.0;
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    if (s.ObsTime[i] != r.ObsTime[i]) BrokenAt("ObsTime changed by a key", i);
-    if (s.ObsMag[i] != sign * r.ObsMag[i]) BrokenAt("ObsMag changed by a key", i);
-  }
-  Expect((s.F7Mode == 0 || s.F7Mode == 1) && (s.F8Mode == 0 || s.F8Mode == 1),
-         "F7Mode or F8Mode not a flag");
-  Expect(s.F7Mode + s.F8Mode <= 1, "F7Mode and F8Mode both set");
 }
 
 inline void Monkey::CheckResultsFile() {
@@ -348,7 +306,7 @@ inline void Monkey::CheckCorrectedFile(const std::string& name) {
          "corrected file " + name + " holds " + std::to_string(back.ObsCount) + " of " +
              std::to_string(kept.size()) + " observations");
   Expect(back.Title.empty() && back.SkipCount == 0, "corrected file " + name + " read with a title");
-  const DiagramState& r = *reference_;
+  const DiagramState& r = watch_.Reference();
   for (std::size_t k = 0; k < kept.size(); ++k) {
     const int i = kept[k];
     const int j = static_cast<int>(k) + 1;

@@ -58,6 +58,7 @@ show_evidence() {
     echo "--- terminal:"
     tmux -S "$TMUX_SOCKET" capture-pane -p -t main 2>/dev/null
   fi
+  echo "--- DISPLAY=${DISPLAY:-}; X server ${XVFB_PID:-none} $( [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null && echo running || echo "not running")"
   local f
   for f in "$WORK"/*.log "$WORK"/*.err; do
     [ -s "$f" ] || continue
@@ -89,10 +90,12 @@ wait_until() {
 }
 
 # Starts a private X server; -displayfd lets it choose a free display
-# number, so tests running side by side never meet.
+# number, so tests running side by side never meet. -noreset: by default
+# the server resets whenever its last client leaves (every xdotool call),
+# and a program connecting during a reset is turned away.
 start_xvfb() {
-  need_tools Xvfb
-  Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  need_tools Xvfb xdotool
+  Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   local deadline=$((SECONDS + WAIT_LIMIT))
   until [ -s "$WORK/display" ]; do
@@ -102,6 +105,8 @@ start_xvfb() {
   done
   DISPLAY=:$(head -n 1 "$WORK/display")
   export DISPLAY
+  echo "Xvfb $XVFB_PID on $DISPLAY" >>"$WORK/xvfb.log"
+  wait_until "the X server on $DISPLAY to answer" xdotool getdisplaygeometry
 }
 
 # A copy of the examples to work in: the program writes results there.

@@ -62,10 +62,14 @@ bool IsUnwantedInvisibleDriver(std::string_view driver, const char* requested) {
 
 SdlSession::~SdlSession() { Quit(); }
 
-void SdlSession::InitVideo() {
-  if (videoReady_) return;
+void SdlSession::Prepare() {
   if (!prepared_) PrepareSdl();
   prepared_ = true;
+}
+
+void SdlSession::InitVideo() {
+  if (videoReady_) return;
+  Prepare();
   bool started;
   {
     StandardErrorSilenced quiet;
@@ -122,13 +126,12 @@ void SdlSession::ThrowIfCloseRequested() const {
 // noticeable and never sends anything to a window.
 bool SdlSession::PollUntil(SDL_Event& event, std::optional<Uint64> deadline) {
   for (;;) {
+    // The deadline first: a stream of events (the mouse moving) must not
+    // stretch a pause.
+    const Uint64 now = SDL_GetTicks64();
+    if (deadline && now >= *deadline) return false;
     if (SDL_PollEvent(&event) != 0) return true;
-    Uint64 sleep = kPollIntervalMs;
-    if (deadline) {
-      const Uint64 now = SDL_GetTicks64();
-      if (now >= *deadline) return false;
-      sleep = std::min(sleep, *deadline - now);
-    }
+    const Uint64 sleep = deadline ? std::min(kPollIntervalMs, *deadline - now) : kPollIntervalMs;
     SDL_Delay(static_cast<Uint32>(sleep));
   }
 }
@@ -162,8 +165,7 @@ void SdlSession::Wait(int ms) {
 
 void SdlSession::Tone(int hz, int ms) {
   ThrowIfCloseRequested();
-  if (!prepared_) PrepareSdl();
-  prepared_ = true;
+  Prepare();
   if (!tone_) tone_ = std::make_unique<SdlTone>();
   tone_->Start(hz, ms);
   struct Silence {

@@ -55,6 +55,7 @@ class SdlSession {
   void Quit();
 
  private:
+  void Prepare();
   void InitVideo();
   // The next event, or false once `deadline` (SDL ticks) has passed.
   bool PollUntil(SDL_Event& event, std::optional<std::uint64_t> deadline);
