@@ -1,4 +1,4 @@
-// One input of the diagram fuzzer: arbitrary data and arbitrary keys for
+// One input of the diagram fuzzer: arbitrary data, keys and screen size for
 // one diagram run, so that every action meets every kind of value. Before
 // each key the run must still hold its table as read (run_watch.h). The
 // files the keys write land in the working directory, a scratch directory
@@ -25,11 +25,18 @@
 
 namespace symdiag::fuzzing {
 
-// The first byte chooses the lines to skip (0 to 3), the second how many
-// of the last bytes are keys (one byte a key, as the monkey reads them);
-// the bytes between are the data file.
+// Screens the diagram is laid out on (symdiag-script --size), the usual one
+// first: tiny, small, and a long strip.
+inline constexpr int kScreenSizes[4][2] = {{640, 480}, {16, 16}, {120, 90}, {1024, 32}};
+
+// The first byte chooses the lines to skip (0 to 3, its lowest two bits)
+// and the screen (the next two), the second how many of the last bytes are
+// keys (one byte a key, as the monkey reads them); the bytes between are
+// the data file.
 struct DiagramInput {
   int skipCount = 0;
+  int width = 640;
+  int height = 480;
   std::string_view content;
   std::span<const std::uint8_t> keys;
 };
@@ -38,7 +45,9 @@ inline DiagramInput SplitDiagramInput(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 2) return {};
   const std::size_t keyCount = std::min<std::size_t>(bytes[1], bytes.size() - 2);
   const std::size_t dataSize = bytes.size() - 2 - keyCount;
-  return {bytes[0] % 4, std::string_view(reinterpret_cast<const char*>(bytes.data()) + 2, dataSize),
+  const int* size = kScreenSizes[(bytes[0] >> 2) % 4];
+  return {bytes[0] % 4, size[0], size[1],
+          std::string_view(reinterpret_cast<const char*>(bytes.data()) + 2, dataSize),
           bytes.subspan(2 + dataSize)};
 }
 
@@ -58,6 +67,7 @@ inline void RunDiagramInput(std::span<const std::uint8_t> bytes, const std::file
   watch.Start(*s);
   KeyWatchingPlatform p(MonkeyScript(input.keys), [&] { watch.Check(*s); });
   p.SetNow(kMonkeyNow);
+  p.SetScreenSize(input.width, input.height);
   try {
     const int result = RunDiagram(*s, p);
     Expect(result == 100, "RunDiagram returned " + std::to_string(result));

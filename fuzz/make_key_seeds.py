@@ -2,8 +2,9 @@
 """Writes the seeds of fuzz_keys and fuzz_diagram: key scripts in the
 key-script grammar (names, NAME*N, quoted texts) encoded one byte a key as
 the monkey reads them (fuzz/monkey_input.h): a plain key is its code, an
-extended key 0x80 plus its scan code. A diagram seed is a skip byte, the
-count of key bytes, a data file and its keys (fuzz/diagram_input.h). Run it
+extended key 0x80 plus its scan code. A diagram seed is a byte of skip
+count and screen size, the count of key bytes, a data file and its keys
+(fuzz/diagram_input.h). Run it
 from the repository root after changing a seed."""
 import pathlib
 import shlex
@@ -40,6 +41,7 @@ DIAGRAM_SEEDS = {
     "determination_v": ("tests/data/determination_v.dat", EVERY_KEY),
     "title_and_header": ("examples/algol_secondary.p", EVERY_KEY),
     "one_time": (b"5 10.1\n5 10.3\n5 10.2\n", EVERY_KEY),
+    "tiny_screen": ("tests/data/determination_v.dat", EVERY_KEY, 0x04),
     "huge_values": (b"1e15 1.7e308\n-1e15 -1.7e308\n1e-300 1e-300\n2e15 5\n",
                     "Down*20 Up*3 F8 Up*5 " + EVERY_KEY),
 }
@@ -67,11 +69,11 @@ def main():
         (folder / name).write_bytes(encode(script))
     folder = pathlib.Path("fuzz/seeds/fuzz_diagram")
     folder.mkdir(parents=True, exist_ok=True)
-    for name, (data, script) in DIAGRAM_SEEDS.items():
+    for name, (data, script, *screen) in DIAGRAM_SEEDS.items():
         content = data if isinstance(data, bytes) else pathlib.Path(data).read_bytes()
         keys = encode(script)
         assert len(keys) < 256
-        (folder / name).write_bytes(bytes([0, len(keys)]) + content + keys)
+        (folder / name).write_bytes(bytes([screen[0] if screen else 0, len(keys)]) + content + keys)
 
 
 if __name__ == "__main__":

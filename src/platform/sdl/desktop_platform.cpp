@@ -4,7 +4,7 @@
 
 namespace symdiag {
 
-DesktopPlatform::~DesktopPlatform() { Shutdown(); }
+DesktopPlatform::~DesktopPlatform() { DesktopPlatform::Shutdown(); }
 
 void DesktopPlatform::OpenGraphicsScreen(int width, int height, std::string_view caption) {
   console_.Flush();

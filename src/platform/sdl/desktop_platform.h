@@ -13,7 +13,7 @@
 
 namespace symdiag {
 
-class DesktopPlatform : public Platform {
+class DesktopPlatform final : public Platform {
  public:
   DesktopPlatform() = default;
   ~DesktopPlatform() override;
