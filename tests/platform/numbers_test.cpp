@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <optional>
 #include <string>
@@ -233,6 +236,35 @@ TEST(ParseReal, ReadsOnlyTheGivenView) {
   const std::string line = "12.5 7.25";
   EXPECT_EQ(ParseReal(std::string_view(line).substr(0, 4)), 12.5);
   EXPECT_EQ(ParseReal(std::string_view(line).substr(5)), 7.25);
+}
+
+// Plain decimals take a shortcut past the general converter; they must come
+// out bit for bit as the correctly rounded conversion gives them, at every
+// length of digits and decimals, near 2^53 and past it.
+TEST(ParseReal, PlainDecimalsAreRoundedExactlyAsTheGeneralConversion) {
+  std::mt19937_64 random(12345);
+  std::vector<std::string> items = {"9007199254740992", "9007199254740993", "900719925474099.3",
+                                    "0.1", "0.3", "2459000.41234", "-11.5231", "0.0000000000000000000001",
+                                    "1234567890123456789", "12345678901234567.89", "-0.0", "5e-324"};
+  for (int n = 0; n < 200000; ++n) {
+    const int digits = 1 + static_cast<int>(random() % 19);
+    std::string text = (random() % 4 == 0) ? "-" : "";
+    std::string body;
+    for (int d = 0; d < digits; ++d) body += static_cast<char>('0' + random() % 10);
+    const int point = static_cast<int>(random() % (digits + 1));
+    body.insert(static_cast<std::size_t>(point), ".");
+    items.push_back(text + body);
+  }
+  for (const std::string& item : items) {
+    double expected = 0;
+    const char* begin = item.data();
+    const char* end = begin + item.size();
+    const auto result = std::from_chars(begin, end, expected);
+    ASSERT_EQ(result.ec, std::errc()) << item;
+    const std::optional<double> parsed = ParseReal(item);
+    ASSERT_TRUE(parsed.has_value()) << item;
+    ASSERT_EQ(std::memcmp(&*parsed, &expected, sizeof expected), 0) << item;
+  }
 }
 
 }  // namespace
