@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (const std::optional<int> code = symdiag::HandleInformationOption(args, std::cout)) return *code;
+  if (const std::optional<int> code = symdiag::HandleInformationOption(args, std::cout))
+    return *code;
   symdiag::DesktopPlatform platform;
   try {
     return symdiag::RunProgram(platform, args, std::cerr);

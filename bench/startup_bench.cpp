@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 // A directory of 92 small data files over the six masks, made once and
 // removed when the benchmark program ends.
 struct MenuFiles {
-  fs::path dir = fs::temp_directory_path() / ("symdiag-startup-bench-" + std::to_string(std::rand()));
+  fs::path dir =
+      fs::temp_directory_path() / ("symdiag-startup-bench-" + std::to_string(std::rand()));
   MenuFiles() {
     fs::create_directories(dir);
     const char* extensions[] = {"dat", "p", "pp", "ss", "pri", "sec"};
@@ -43,8 +44,8 @@ const fs::path& MenuDirectory() {
 }
 
 void BM_StartupProcess(benchmark::State& state) {
-  const std::string command =
-      "cd '" + MenuDirectory().string() + "' && '" SYMDIAG_SCRIPT_BIN "' --keys Esc >/dev/null 2>&1";
+  const std::string command = "cd '" + MenuDirectory().string() +
+                              "' && '" SYMDIAG_SCRIPT_BIN "' --keys Esc >/dev/null 2>&1";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("symdiag-script failed");
   }

@@ -10,12 +10,12 @@
 
 namespace symdiag {
 
-void AddSymmetricDiagram(DiagramState& s);                // F3
+void AddSymmetricDiagram(DiagramState& s);                 // F3
 void MoveSymmetricDiagram(DiagramState& s, int scanCode);  // Left (75), Right (77)
-void SwitchMirrorColour(DiagramState& s);                 // F9
-void ReverseMainDiagram(DiagramState& s);                 // F6
-void BackBeforeSymmetric(DiagramState& s);                // F5
-void BackAndRestoreDeleted(DiagramState& s);              // Alt+F5
-void StartFromBeginning(DiagramState& s);                 // Home
+void SwitchMirrorColour(DiagramState& s);                  // F9
+void ReverseMainDiagram(DiagramState& s);                  // F6
+void BackBeforeSymmetric(DiagramState& s);                 // F5
+void BackAndRestoreDeleted(DiagramState& s);               // Alt+F5
+void StartFromBeginning(DiagramState& s);                  // Home
 
 }  // namespace symdiag

@@ -13,8 +13,8 @@ void ToggleF7Mode(DiagramState& s);  // F7
 void ToggleF8Mode(DiagramState& s);  // F8
 // An arrow on the plain diagram (SymmetricOn = 0), in the mode F7/F8 set.
 void ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode);
-void DeleteInsideRectangle(DiagramState& s);           // Del
-void CutTimeBand(DiagramState& s, Platform& p);        // Ctrl+K, SymmetricOn = 0
+void DeleteInsideRectangle(DiagramState& s);     // Del
+void CutTimeBand(DiagramState& s, Platform& p);  // Ctrl+K, SymmetricOn = 0
 // Saves the screen under the rectangle cursor and XOR-draws it.
 void PlaceRectangleCursor(DiagramState& s, Platform& p);
 

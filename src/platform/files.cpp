@@ -15,9 +15,13 @@ namespace {
 constexpr std::size_t kReadBufferSize = 64 * 1024;
 
 // errno after a failed call, or EIO when the library left it unset.
-int LastError() { return errno != 0 ? errno : EIO; }
+int LastError() {
+  return errno != 0 ? errno : EIO;
+}
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -28,7 +32,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 // A name matches "*.ext" when the text after its last dot is ext.
 bool MatchesExtension(const std::string& name, std::string_view extension) {
   const std::size_t dot = name.rfind('.');
-  return dot != std::string::npos && EqualIgnoringCase(std::string_view(name).substr(dot + 1), extension);
+  return dot != std::string::npos &&
+         EqualIgnoringCase(std::string_view(name).substr(dot + 1), extension);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -85,11 +90,15 @@ bool CanOpenForReading(const std::string& path, std::string* reason) {
   return false;
 }
 
-std::string SystemMessage(int code) { return std::generic_category().message(code); }
+std::string SystemMessage(int code) {
+  return std::generic_category().message(code);
+}
 
 // --- ByteReader ---
 
-ByteReader::~ByteReader() { Close(); }
+ByteReader::~ByteReader() {
+  Close();
+}
 
 int ByteReader::Open(const std::string& path) {
   Close();
@@ -130,7 +139,9 @@ int ByteReader::GetAfterFill() {
 
 // --- OutputFile ---
 
-OutputFile::~OutputFile() { CloseUnchecked(); }
+OutputFile::~OutputFile() {
+  CloseUnchecked();
+}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : file_(other.file_), path_(std::move(other.path_)), flushEachWrite_(other.flushEachWrite_) {

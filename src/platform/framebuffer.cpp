@@ -32,6 +32,8 @@ void Framebuffer::Resize(int width, int height) {
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
-void Framebuffer::Fill(int value) { std::fill(pixels_.begin(), pixels_.end(), static_cast<std::uint8_t>(value & 15)); }
+void Framebuffer::Fill(int value) {
+  std::fill(pixels_.begin(), pixels_.end(), static_cast<std::uint8_t>(value & 15));
+}
 
 }  // namespace symdiag

@@ -77,7 +77,8 @@ void DrawLine(Framebuffer& screen, Int64 x1, Int64 y1, Int64 x2, Int64 y2, int v
     }
   };
   if (majorLength == 0) {
-    if (major1 >= 0 && major1 < majorSize && minor1 >= 0 && minor1 < minorSize) plot(major1, minor1);
+    if (major1 >= 0 && major1 < majorSize && minor1 >= 0 && minor1 < minorSize)
+      plot(major1, minor1);
     return;
   }
   // Steps whose major coordinate is on the screen.
@@ -88,7 +89,8 @@ void DrawLine(Framebuffer& screen, Int64 x1, Int64 y1, Int64 x2, Int64 y2, int v
   const Int64 offsetMax = minorSign > 0 ? minorSize - 1 - minor1 : minor1;
   if (first > last) return;
   first = std::max(first, FirstStepReaching(first, last, offsetMin, majorLength, minorLength));
-  last = std::min(last, FirstStepReaching(first, last, offsetMax + 1, majorLength, minorLength) - 1);
+  last =
+      std::min(last, FirstStepReaching(first, last, offsetMax + 1, majorLength, minorLength) - 1);
   for (Int64 t = first; t <= last; ++t) {
     plot(major1 + t, minor1 + minorSign * MinorOffset(t, majorLength, minorLength));
   }
@@ -107,8 +109,8 @@ std::string Numbers(std::initializer_list<Int64> values) {
 // worked out at compile time: the light curve is drawn with tens of
 // thousands of radius-2 discs per pass.
 constexpr int kSmallDisc = 7;
-constexpr std::array<std::array<signed char, 2 * kSmallDisc + 3>, kSmallDisc + 1>
-    kSmallDiscWidths = [] {
+constexpr std::array<std::array<signed char, 2 * kSmallDisc + 3>, kSmallDisc + 1> kSmallDiscWidths =
+    [] {
       std::array<std::array<signed char, 2 * kSmallDisc + 3>, kSmallDisc + 1> table{};
       for (int r = 0; r <= kSmallDisc; ++r) {
         for (int dy = -r - 1; dy <= r + 1; ++dy) {
@@ -148,16 +150,22 @@ void Graphics::InitGraph(int width, int height) {
   fillColour_ = 15;
 }
 
-void Graphics::CloseGraph() { open_ = false; }
+void Graphics::CloseGraph() {
+  open_ = false;
+}
 
 void Graphics::ClearDevice() {
   if (trace_ != nullptr) trace_->Event("clear");
   screen_.Fill(0);
 }
 
-void Graphics::SetBkColor(int colour) { bkColour_ = colour; }
+void Graphics::SetBkColor(int colour) {
+  bkColour_ = colour;
+}
 
-void Graphics::SetColor(int colour) { colour_ = colour; }
+void Graphics::SetColor(int colour) {
+  colour_ = colour;
+}
 
 void Graphics::SetFillStyle(int pattern, int colour) {
   fillPattern_ = pattern;
@@ -300,7 +308,8 @@ void Graphics::PutImage(int x, int y, const Image& image, PutMode mode) {
   if (trace_ != nullptr) trace_->Event("putimage" + Numbers({x, y, static_cast<Int64>(mode)}));
   const Int64 width = image.width;
   const Int64 height = image.height;
-  if (width <= 0 || height <= 0 || image.pixels.size() < static_cast<std::size_t>(width * height)) return;
+  if (width <= 0 || height <= 0 || image.pixels.size() < static_cast<std::size_t>(width * height))
+    return;
   const Int64 firstRow = std::max<Int64>(0, -Int64(y));
   const Int64 lastRow = std::min<Int64>(height - 1, screen_.Height() - 1 - Int64(y));
   const Int64 firstColumn = std::max<Int64>(0, -Int64(x));

@@ -29,14 +29,22 @@ std::string Printf(const char* format, Args... args) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
-std::string FormatFixed(double v, int width, int decimals) { return Printf("%*.*f", width, decimals, v); }
+std::string FormatFixed(double v, int width, int decimals) {
+  return Printf("%*.*f", width, decimals, v);
+}
 
-std::string FormatInteger(long long v, int width) { return Printf("%*lld", width, v); }
+std::string FormatInteger(long long v, int width) {
+  return Printf("%*lld", width, v);
+}
 
 std::string CutTo(std::string_view text, std::size_t maxLength) {
   return std::string(text.substr(0, maxLength));
@@ -83,7 +91,8 @@ std::optional<long long> ParseWholeNumber(std::string_view text) {
     return magnitude >= kCap ? std::numeric_limits<long long>::min()
                              : -static_cast<long long>(magnitude);
   }
-  return magnitude >= kCap ? std::numeric_limits<long long>::max() : static_cast<long long>(magnitude);
+  return magnitude >= kCap ? std::numeric_limits<long long>::max()
+                           : static_cast<long long>(magnitude);
 }
 
 namespace {
@@ -183,8 +192,8 @@ std::optional<double> ParseReal(std::string_view item) {
   // from_chars takes no '+' and ignores the C locale's decimal separator.
   if (!item.empty() && item.front() == '+') item.remove_prefix(1);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value,
-                                            std::chars_format::general);
+  const auto [end, error] =
+      std::from_chars(item.data(), item.data() + item.size(), value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     // Too small to hold is zero; too large is not a number.
     if (shape.allZero || shape.magnitudeExponent <= 0) return shape.negative ? -0.0 : 0.0;

@@ -13,7 +13,9 @@ namespace symdiag {
 
 // v rounded to the nearest integer, an exact half to the even neighbour
 // (the default rounding mode). Inline: every mapped point goes through it.
-inline double Nearest(double v) { return std::nearbyint(v); }
+inline double Nearest(double v) {
+  return std::nearbyint(v);
+}
 
 // A real as a 16-bit screen coordinate: rounded half-to-even, clamped to
 // -32768..32767; NaN becomes 0. No NaN or infinity ever reaches an integer.

@@ -8,9 +8,9 @@
 
 namespace symdiag {
 
-void AcceptMinimum(DiagramState& s);                        // F4
-void ConfirmLeftSide(DiagramState& s, Platform& p);         // PgUp
-void ConfirmRightSide(DiagramState& s, Platform& p);        // PgDn
-void ShowObservationValues(DiagramState& s, Platform& p);   // Alt+N
+void AcceptMinimum(DiagramState& s);                       // F4
+void ConfirmLeftSide(DiagramState& s, Platform& p);        // PgUp
+void ConfirmRightSide(DiagramState& s, Platform& p);       // PgDn
+void ShowObservationValues(DiagramState& s, Platform& p);  // Alt+N
 
 }  // namespace symdiag

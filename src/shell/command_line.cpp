@@ -16,7 +16,8 @@ constexpr std::string_view kUsageText =
 
 }  // namespace
 
-std::optional<int> HandleInformationOption(const std::vector<std::string>& args, std::ostream& out) {
+std::optional<int> HandleInformationOption(const std::vector<std::string>& args,
+                                           std::ostream& out) {
   if (args.empty()) return std::nullopt;
   if (args[0] == "--help") {
     out << kUsageText;

@@ -12,7 +12,9 @@ namespace {
 // cell would scroll a terminal.
 constexpr std::size_t kFailureWidth = kTextColumns - 1;
 
-int PromptEndColumn() { return kPromptColumn + static_cast<int>(kFilePrompt.size()); }
+int PromptEndColumn() {
+  return kPromptColumn + static_cast<int>(kFilePrompt.size());
+}
 
 void WritePrompt(Platform& p) {
   p.GotoXY(kPromptColumn, kPromptRow);
@@ -76,11 +78,17 @@ void GatherDataFiles(ShellState& sh) {
   for (const char* mask : kDataFileMasks) AddMatches(sh, mask);
 }
 
-std::string MenuLine(int k, const std::string& entry) { return FormatInteger(k, 4) + "." + entry; }
+std::string MenuLine(int k, const std::string& entry) {
+  return FormatInteger(k, 4) + "." + entry;
+}
 
-int MenuColumn(int k) { return 2 + ((k - 1) / kMenuRows) * kMenuColumnWidth; }
+int MenuColumn(int k) {
+  return 2 + ((k - 1) / kMenuRows) * kMenuColumnWidth;
+}
 
-int MenuRow(int k) { return 1 + (k - 1) % kMenuRows; }
+int MenuRow(int k) {
+  return 1 + (k - 1) % kMenuRows;
+}
 
 void ShowFileMenu(ShellState& sh, const DiagramState& s, Platform& p) {
   p.ClrScr();
@@ -89,7 +97,8 @@ void ShowFileMenu(ShellState& sh, const DiagramState& s, Platform& p) {
     p.GotoXY(column, MenuRow(k));
     // A long name ends at the screen's edge rather than wrapping onto the
     // rows below.
-    p.Write(CutTo(MenuLine(k, sh.DataFile(k)), static_cast<std::size_t>(kTextColumns - column + 1)));
+    p.Write(
+        CutTo(MenuLine(k, sh.DataFile(k)), static_cast<std::size_t>(kTextColumns - column + 1)));
   }
   ShowFailureLine(sh, s, p);
 }

@@ -100,20 +100,33 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"F7RightWidensTime", 1, 0, keys::kRight, kWindow, {97.5, 202.5, 10, 12}},
         ScaleCase{"F7UpNarrowsMagnitudes", 1, 0, keys::kUp, kWindow, {100, 200, 10.05, 11.95}},
         ScaleCase{"F7DownWidensMagnitudes", 1, 0, keys::kDown, kWindow, {100, 200, 9.95, 12.05}},
-        ScaleCase{"F7UpAtTheFloorStillNarrows", 1, 0, keys::kUp, {0, 1, 0, 0.004},
+        ScaleCase{"F7UpAtTheFloorStillNarrows",
+                  1,
+                  0,
+                  keys::kUp,
+                  {0, 1, 0, 0.004},
                   {0, 1, 0.0001, 0.0039}},
-        ScaleCase{"F7UpBelowTheFloorKeepsTheRange", 1, 0, keys::kUp, {0, 1, 5, 5.003},
-                  {0, 1, 5, 5.003}},
-        ScaleCase{"F7DownBelowTheFloorWidens", 1, 0, keys::kDown, {0, 1, 0, 0.002},
+        ScaleCase{
+            "F7UpBelowTheFloorKeepsTheRange", 1, 0, keys::kUp, {0, 1, 5, 5.003}, {0, 1, 5, 5.003}},
+        ScaleCase{"F7DownBelowTheFloorWidens",
+                  1,
+                  0,
+                  keys::kDown,
+                  {0, 1, 0, 0.002},
                   {0, 1, -0.00005, 0.00205}},
-        ScaleCase{"F7LeftHasNoFloor", 1, 0, keys::kLeft, {1, 1.001, 0, 1}, {1.000025, 1.000975, 0, 1}},
+        ScaleCase{
+            "F7LeftHasNoFloor", 1, 0, keys::kLeft, {1, 1.001, 0, 1}, {1.000025, 1.000975, 0, 1}},
         // F8: the window slides by a fortieth of its extent.
         ScaleCase{"F8LeftShowsLaterTimes", 0, 1, keys::kLeft, kWindow, {102.5, 202.5, 10, 12}},
         ScaleCase{"F8RightShowsEarlierTimes", 0, 1, keys::kRight, kWindow, {97.5, 197.5, 10, 12}},
         ScaleCase{"F8UpShowsBrighterMagnitudes", 0, 1, keys::kUp, kWindow, {100, 200, 9.95, 11.95}},
-        ScaleCase{"F8DownShowsFainterMagnitudes", 0, 1, keys::kDown, kWindow,
-                  {100, 200, 10.05, 12.05}},
-        ScaleCase{"F8UpBelowTheFloorStillMoves", 0, 1, keys::kUp, {0, 1, 0, 0.002},
+        ScaleCase{
+            "F8DownShowsFainterMagnitudes", 0, 1, keys::kDown, kWindow, {100, 200, 10.05, 12.05}},
+        ScaleCase{"F8UpBelowTheFloorStillMoves",
+                  0,
+                  1,
+                  keys::kUp,
+                  {0, 1, 0, 0.002},
                   {0, 1, -0.00005, 0.00195}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -163,15 +176,16 @@ TEST_P(RectangleMoves, StopAtTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, RectangleMoves,
-    ::testing::Values(RectangleCase{"OneStepRight", 640, 480, 51, 93, keys::kRight, 1, 57, 93},
-                      RectangleCase{"OneStepDown", 640, 480, 51, 93, keys::kDown, 1, 51, 99},
-                      RectangleCase{"LeftFromTheStartStays", 640, 480, 51, 93, keys::kLeft, 1, 51, 93},
-                      RectangleCase{"LeftStopsAt51", 640, 480, 57, 93, keys::kLeft, 5, 51, 93},
-                      RectangleCase{"RightStopsAt609", 640, 480, 51, 93, keys::kRight, 200, 609, 93},
-                      RectangleCase{"UpStopsAt51", 640, 480, 51, 93, keys::kUp, 200, 51, 51},
-                      RectangleCase{"DownStopsAt453", 640, 480, 51, 93, keys::kDown, 200, 51, 453},
-                      RectangleCase{"RightOnAWiderScreen", 800, 600, 51, 93, keys::kRight, 300, 771, 93},
-                      RectangleCase{"DownOnATallerScreen", 800, 600, 51, 93, keys::kDown, 300, 51, 573}),
+    ::testing::Values(
+        RectangleCase{"OneStepRight", 640, 480, 51, 93, keys::kRight, 1, 57, 93},
+        RectangleCase{"OneStepDown", 640, 480, 51, 93, keys::kDown, 1, 51, 99},
+        RectangleCase{"LeftFromTheStartStays", 640, 480, 51, 93, keys::kLeft, 1, 51, 93},
+        RectangleCase{"LeftStopsAt51", 640, 480, 57, 93, keys::kLeft, 5, 51, 93},
+        RectangleCase{"RightStopsAt609", 640, 480, 51, 93, keys::kRight, 200, 609, 93},
+        RectangleCase{"UpStopsAt51", 640, 480, 51, 93, keys::kUp, 200, 51, 51},
+        RectangleCase{"DownStopsAt453", 640, 480, 51, 93, keys::kDown, 200, 51, 453},
+        RectangleCase{"RightOnAWiderScreen", 800, 600, 51, 93, keys::kRight, 300, 771, 93},
+        RectangleCase{"DownOnATallerScreen", 800, 600, 51, 93, keys::kDown, 300, 51, 573}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The screen with BoxImage XOR-drawn at (x, y) over `screen`.
@@ -273,19 +287,18 @@ TEST_P(DeleteInside, TestsASquareOneWiderThanDrawn) {
   EXPECT_EQ(s.KeyLoopFlag, 0) << "Del always redraws, whatever it deleted";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, DeleteInside,
-    ::testing::Values(DeleteCase{"TopLeftCorner", 99, 93, 1, true},
-                      DeleteCase{"Middle", 105, 99, 1, true},
-                      DeleteCase{"RightEdge", 111, 99, 1, true},
-                      DeleteCase{"BottomEdge", 105, 105, 1, true},
-                      DeleteCase{"BottomRightCorner", 111, 105, 1, true},
-                      DeleteCase{"JustRightOfIt", 112, 99, 1, false},
-                      DeleteCase{"JustBelowIt", 105, 106, 1, false},
-                      DeleteCase{"JustLeftOfIt", 98, 99, 1, false},
-                      DeleteCase{"JustAboveIt", 105, 92, 1, false},
-                      DeleteCase{"InsideButNotVisible", 105, 99, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Points, DeleteInside,
+                         ::testing::Values(DeleteCase{"TopLeftCorner", 99, 93, 1, true},
+                                           DeleteCase{"Middle", 105, 99, 1, true},
+                                           DeleteCase{"RightEdge", 111, 99, 1, true},
+                                           DeleteCase{"BottomEdge", 105, 105, 1, true},
+                                           DeleteCase{"BottomRightCorner", 111, 105, 1, true},
+                                           DeleteCase{"JustRightOfIt", 112, 99, 1, false},
+                                           DeleteCase{"JustBelowIt", 105, 106, 1, false},
+                                           DeleteCase{"JustLeftOfIt", 98, 99, 1, false},
+                                           DeleteCase{"JustAboveIt", 105, 92, 1, false},
+                                           DeleteCase{"InsideButNotVisible", 105, 99, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeleteInside, KeepsEarlierDeletionsAndTakesEveryPointInside) {
   DiagramState s;
@@ -312,7 +325,7 @@ TEST(DeleteInside, KeepsEarlierDeletionsAndTakesEveryPointInside) {
 // pixel, so x = RectX + k is the time RectX - 80 + k.
 constexpr double kTimes[] = {13.5, 14, 14.5, 18.9, 19, 19.1, 21, 23, 25, 28.9, 29, 29.1};
 constexpr int kTimeCount = 12;
-constexpr int kHiddenIndex = 9;        // time 25, outside the magnitude window
+constexpr int kHiddenIndex = 9;           // time 25, outside the magnitude window
 constexpr int kAlreadyDeletedIndex = 10;  // time 28.9
 
 struct CutSetup {
@@ -398,14 +411,15 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"DelWithoutAMoveDeletesNothing", 0, 0, kDel, {}},
         CutCase{"BackToTheStartDeletesNothing", 3, 3, kDel, {}},
         CutCase{"EndOfInputAbandonsTheCut", 10, 0, {keys::kEndOfInput}, {}},
-        CutCase{"ExtendedEndOfInputAbandonsTheCut", 10, 0, {keys::kExtended, keys::kEndOfInput}, {}},
+        CutCase{
+            "ExtendedEndOfInputAbandonsTheCut", 10, 0, {keys::kExtended, keys::kEndOfInput}, {}},
         // Plain M and K carry the arrows' codes but are no arrows; Enter,
         // F1 and Up are ignored too.
         CutCase{"OtherKeysAreIgnored",
                 3,
                 0,
-                {'M', 'M', 'K', keys::kEnter, keys::kExtended, keys::kF1, keys::kExtended, keys::kUp,
-                 keys::kExtended, keys::kDel},
+                {'M', 'M', 'K', keys::kEnter, keys::kExtended, keys::kF1, keys::kExtended,
+                 keys::kUp, keys::kExtended, keys::kDel},
                 {19.1, 21}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -431,8 +445,10 @@ std::vector<int> WhiteColumns(const DiagramState& s, Platform& p, int x0, int x1
     bool whole = true;
     bool none = true;
     for (int y = 45; y <= s.MaxY - 18; ++y) {
-      if (screen.At(x, y) == 15) none = false;
-      else whole = false;
+      if (screen.At(x, y) == 15)
+        none = false;
+      else
+        whole = false;
     }
     EXPECT_TRUE(whole || none) << "column " << x << " is drawn only in part";
     if (whole) white.push_back(x);

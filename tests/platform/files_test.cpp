@@ -230,10 +230,12 @@ TEST_F(FilesTest, CreateNewRefusesAnExistingFile) {
   int error = 0;
   EXPECT_EQ(OutputFile::TryOpen("algol1.dat", OutputFile::Mode::CreateNew, &error), std::nullopt);
   EXPECT_EQ(error, EEXIST);
-  EXPECT_EQ(RaisedCode([] { OutputFile::Open("algol1.dat", OutputFile::Mode::CreateNew); }), EEXIST);
+  EXPECT_EQ(RaisedCode([] { OutputFile::Open("algol1.dat", OutputFile::Mode::CreateNew); }),
+            EEXIST);
   EXPECT_EQ(Contents("algol1.dat"), "keep me");
 
-  std::optional<OutputFile> fresh = OutputFile::TryOpen("algol2.dat", OutputFile::Mode::CreateNew, &error);
+  std::optional<OutputFile> fresh =
+      OutputFile::TryOpen("algol2.dat", OutputFile::Mode::CreateNew, &error);
   ASSERT_TRUE(fresh.has_value());
   EXPECT_EQ(error, 0);
   fresh->Write("new");

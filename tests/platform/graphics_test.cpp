@@ -139,8 +139,8 @@ TEST(Line, PixelsOfStraightDiagonalAndShallowLines) {
   for (const Case& c : cases) {
     Graphics forward = Screen(10, 10);
     forward.Line(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(Lit(forward), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2
-                                      << Picture(forward);
+    EXPECT_EQ(Lit(forward), c.pixels)
+        << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << Picture(forward);
     Graphics backward = Screen(10, 10);
     backward.Line(c.x2, c.y2, c.x1, c.y1);
     EXPECT_EQ(Lit(backward), c.pixels) << "drawn the other way" << Picture(backward);
@@ -166,10 +166,10 @@ TEST(Line, ClippingKeepsTheVisiblePartOfTheWholeLine) {
     int x1, y1, x2, y2;
   };
   const Case cases[] = {
-      {-20, 10, 60, 12},   {10, -30, 14, 50},  {-100, -100, 100, 100}, {-5, 29, 45, -3},
-      {39, -7, 39, 40},    {-300, 1, 300, 28}, {20, 15, 400, 17},      {20, 15, -400, 17},
-      {20, 15, 21, 400},   {20, 15, 23, -400}, {-50, 60, 60, -50},     {0, -1, 39, -1},
-      {-1, 0, -1, 29},     {40, 0, 40, 29},    {0, 30, 39, 30},        {-450, -300, 470, 330},
+      {-20, 10, 60, 12}, {10, -30, 14, 50},  {-100, -100, 100, 100}, {-5, 29, 45, -3},
+      {39, -7, 39, 40},  {-300, 1, 300, 28}, {20, 15, 400, 17},      {20, 15, -400, 17},
+      {20, 15, 21, 400}, {20, 15, 23, -400}, {-50, 60, 60, -50},     {0, -1, 39, -1},
+      {-1, 0, -1, 29},   {40, 0, 40, 29},    {0, 30, 39, 30},        {-450, -300, 470, 330},
   };
   for (const Case& c : cases) {
     Graphics small = Screen(kW, kH);
@@ -182,8 +182,8 @@ TEST(Line, ClippingKeepsTheVisiblePartOfTheWholeLine) {
         expected.insert({x - kMargin, y - kMargin});
       }
     }
-    EXPECT_EQ(Lit(small), expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2
-                                    << Picture(small);
+    EXPECT_EQ(Lit(small), expected)
+        << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << Picture(small);
   }
 }
 
@@ -229,7 +229,8 @@ TEST(Line, HugeCoordinatesAreClippedExactly) {
   for (const Case& c : cases) {
     Graphics g = Screen(kW, kH);
     g.Line(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(Lit(g), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << Picture(g);
+    EXPECT_EQ(Lit(g), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2
+                                << Picture(g);
   }
 }
 
@@ -348,7 +349,8 @@ TEST(PieSlice, HatchIsLaidOnTheScreenNotOnTheDisc) {
   b.PieSlice(15, 13, 0, 360, 8);
   for (int y = 9; y <= 16; ++y) {
     for (int x = 10; x <= 17; ++x) {
-      EXPECT_EQ(a.Screen().At(x, y), b.Screen().At(x, y)) << x << "," << y << Picture(a) << Picture(b);
+      EXPECT_EQ(a.Screen().At(x, y), b.Screen().At(x, y))
+          << x << "," << y << Picture(a) << Picture(b);
     }
   }
   EXPECT_NE(a.Screen().Pixels(), b.Screen().Pixels());
@@ -376,8 +378,8 @@ TEST(PieSlice, RadiusZeroOrLessIsOnePixel) {
 
 TEST(PieSlice, ClippedAtEachEdge) {
   constexpr int kW = 20, kH = 16;
-  const Pixel centres[] = {{0, 8}, {-1, 8}, {19, 8}, {20, 3}, {10, 0}, {10, -2}, {5, 15}, {5, 17},
-                           {0, 0}, {19, 15}, {-3, 8}, {22, 15}};
+  const Pixel centres[] = {{0, 8},  {-1, 8}, {19, 8}, {20, 3},  {10, 0}, {10, -2},
+                           {5, 15}, {5, 17}, {0, 0},  {19, 15}, {-3, 8}, {22, 15}};
   for (const auto& [cx, cy] : centres) {
     Graphics g = Screen(kW, kH);
     g.PieSlice(cx, cy, 0, 360, 2);
@@ -436,7 +438,8 @@ PixelSet GlyphPixels(const Graphics& g, std::string_view text, int left, int top
   return p;
 }
 
-void ExpectGlyphAt(const Graphics& g, unsigned char code, int left, int top, int colour, int behind) {
+void ExpectGlyphAt(const Graphics& g, unsigned char code, int left, int top, int colour,
+                   int behind) {
   const Glyph& glyph = FontGlyph(code);
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 8; ++column) {

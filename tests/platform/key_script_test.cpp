@@ -35,21 +35,22 @@ TEST_P(KeyNameTest, GivesThePcCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryName, KeyNameTest,
-    ::testing::Values(
-        KeyCase{"Esc", {27}}, KeyCase{"Enter", {13}}, KeyCase{"Backspace", {8}},
-        KeyCase{"Tab", {9}}, KeyCase{"Space", {32}}, KeyCase{"F1", {0, 59}},
-        KeyCase{"F2", {0, 60}}, KeyCase{"F3", {0, 61}}, KeyCase{"F4", {0, 62}},
-        KeyCase{"F5", {0, 63}}, KeyCase{"F6", {0, 64}}, KeyCase{"F7", {0, 65}},
-        KeyCase{"F8", {0, 66}}, KeyCase{"F9", {0, 67}}, KeyCase{"F10", {0, 68}},
-        KeyCase{"Home", {0, 71}}, KeyCase{"Up", {0, 72}}, KeyCase{"PgUp", {0, 73}},
-        KeyCase{"Left", {0, 75}}, KeyCase{"Right", {0, 77}}, KeyCase{"End", {0, 79}},
-        KeyCase{"Down", {0, 80}}, KeyCase{"PgDn", {0, 81}}, KeyCase{"Ins", {0, 82}},
-        KeyCase{"Del", {0, 83}}, KeyCase{"Alt+F1", {0, 104}}, KeyCase{"Alt+F2", {0, 105}},
-        KeyCase{"Alt+F5", {0, 108}}, KeyCase{"Alt+p", {0, 25}}, KeyCase{"Alt+P", {0, 25}},
-        KeyCase{"Alt+f", {0, 33}}, KeyCase{"Alt+F", {0, 33}}, KeyCase{"Alt+n", {0, 49}},
-        KeyCase{"Alt+N", {0, 49}}, KeyCase{"Alt+a", {0, 30}}, KeyCase{"Alt+z", {0, 44}},
-        KeyCase{"Ctrl+f", {6}}, KeyCase{"Ctrl+F", {6}}, KeyCase{"Ctrl+k", {11}},
-        KeyCase{"Ctrl+K", {11}}, KeyCase{"Ctrl+a", {1}}, KeyCase{"Ctrl+Z", {26}}));
+    ::testing::Values(KeyCase{"Esc", {27}}, KeyCase{"Enter", {13}}, KeyCase{"Backspace", {8}},
+                      KeyCase{"Tab", {9}}, KeyCase{"Space", {32}}, KeyCase{"F1", {0, 59}},
+                      KeyCase{"F2", {0, 60}}, KeyCase{"F3", {0, 61}}, KeyCase{"F4", {0, 62}},
+                      KeyCase{"F5", {0, 63}}, KeyCase{"F6", {0, 64}}, KeyCase{"F7", {0, 65}},
+                      KeyCase{"F8", {0, 66}}, KeyCase{"F9", {0, 67}}, KeyCase{"F10", {0, 68}},
+                      KeyCase{"Home", {0, 71}}, KeyCase{"Up", {0, 72}}, KeyCase{"PgUp", {0, 73}},
+                      KeyCase{"Left", {0, 75}}, KeyCase{"Right", {0, 77}}, KeyCase{"End", {0, 79}},
+                      KeyCase{"Down", {0, 80}}, KeyCase{"PgDn", {0, 81}}, KeyCase{"Ins", {0, 82}},
+                      KeyCase{"Del", {0, 83}}, KeyCase{"Alt+F1", {0, 104}},
+                      KeyCase{"Alt+F2", {0, 105}}, KeyCase{"Alt+F5", {0, 108}},
+                      KeyCase{"Alt+p", {0, 25}}, KeyCase{"Alt+P", {0, 25}},
+                      KeyCase{"Alt+f", {0, 33}}, KeyCase{"Alt+F", {0, 33}},
+                      KeyCase{"Alt+n", {0, 49}}, KeyCase{"Alt+N", {0, 49}},
+                      KeyCase{"Alt+a", {0, 30}}, KeyCase{"Alt+z", {0, 44}}, KeyCase{"Ctrl+f", {6}},
+                      KeyCase{"Ctrl+F", {6}}, KeyCase{"Ctrl+k", {11}}, KeyCase{"Ctrl+K", {11}},
+                      KeyCase{"Ctrl+a", {1}}, KeyCase{"Ctrl+Z", {26}}));
 
 TEST(KeyScriptTest, RepeatsQuotesCommentsAndShotsInOrder) {
   const std::vector<ScriptItem> items = ParseKeyScript(
@@ -59,9 +60,9 @@ TEST(KeyScriptTest, RepeatsQuotesCommentsAndShotsInOrder) {
       "\" 7 \"\tshot:sym-1\r\n"
       "\"#1\" \"\" Esc#comment right after a key\n");
   const std::vector<ScriptItem> expected = {
-      KeysItem({'2'}),          KeysItem({13}),        ShotItem("menu"),
-      KeysItem({0, 77}, 509),   KeysItem({0, 61}, 2),  KeysItem({' ', '7', ' '}),
-      ShotItem("sym-1"),        KeysItem({'#', '1'}),  KeysItem({27}),
+      KeysItem({'2'}),        KeysItem({13}),       ShotItem("menu"),
+      KeysItem({0, 77}, 509), KeysItem({0, 61}, 2), KeysItem({' ', '7', ' '}),
+      ShotItem("sym-1"),      KeysItem({'#', '1'}), KeysItem({27}),
   };
   EXPECT_EQ(items, expected);
 }

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace symdiag {
@@ -21,9 +21,9 @@ TEST(Nearest, HalvesGoToTheEvenNeighbour) {
     double in, out;
   };
   const Case cases[] = {
-      {0.5, 0.0},   {1.5, 2.0},   {2.5, 2.0},   {3.5, 4.0},     {-0.5, -0.0}, {-1.5, -2.0},
-      {-2.5, -2.0}, {89.5, 90.0}, {90.5, 90.0}, {2.4999, 2.0},  {2.5001, 3.0}, {-2.5001, -3.0},
-      {77.2, 77.0}, {89.83, 90.0}, {0.0, 0.0},  {-7.0, -7.0},
+      {0.5, 0.0},   {1.5, 2.0},    {2.5, 2.0},   {3.5, 4.0},    {-0.5, -0.0},  {-1.5, -2.0},
+      {-2.5, -2.0}, {89.5, 90.0},  {90.5, 90.0}, {2.4999, 2.0}, {2.5001, 3.0}, {-2.5001, -3.0},
+      {77.2, 77.0}, {89.83, 90.0}, {0.0, 0.0},   {-7.0, -7.0},
   };
   for (const Case& c : cases) EXPECT_EQ(Nearest(c.in), c.out) << c.in;
 }
@@ -34,9 +34,9 @@ TEST(ToInteger16, RoundsClampsAndNeverConvertsNaN) {
     int out;
   };
   const Case cases[] = {
-      {0.5, 0},         {1.5, 2},         {-2.5, -2},       {32766.5, 32766}, {32767.0, 32767},
-      {32767.4, 32767}, {32767.5, 32767}, {40000.0, 32767}, {1e300, 32767},   {kInf, 32767},
-      {-32768.0, -32768}, {-32768.6, -32768}, {-1e300, -32768}, {-kInf, -32768}, {kNaN, 0},
+      {0.5, 0},           {1.5, 2},           {-2.5, -2},       {32766.5, 32766}, {32767.0, 32767},
+      {32767.4, 32767},   {32767.5, 32767},   {40000.0, 32767}, {1e300, 32767},   {kInf, 32767},
+      {-32768.0, -32768}, {-32768.6, -32768}, {-1e300, -32768}, {-kInf, -32768},  {kNaN, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ToInteger16(c.in), c.out) << c.in;
 }
@@ -103,7 +103,9 @@ TEST(LastDotPosition, OneBasedAndZeroWithoutADot) {
 }
 
 // DecimalDigits reads the value as the caller writes it: width 20, 10 decimals.
-int DigitsFor(double v, int kind) { return DecimalDigits(CutTo(FormatFixed(v, 20, 10), 20), kind); }
+int DigitsFor(double v, int kind) {
+  return DecimalDigits(CutTo(FormatFixed(v, 20, 10), 20), kind);
+}
 
 TEST(DecimalDigits, TimesGetFourMoreThanTheirLeadingZeros) {
   struct Case {
@@ -111,12 +113,11 @@ TEST(DecimalDigits, TimesGetFourMoreThanTheirLeadingZeros) {
     int digits;
   };
   const Case cases[] = {
-      {834.5, 5},        // no zero after the point
-      {834.0012345, 6},  // two zeros
-      {834.0, 14},       // ten zeros
-      {834.05, 5},       // one zero is not enough
-      {2449834.000123, 7},
-      {-834.001, 6},  // the sign plays no part for times
+      {834.5, 5},                          // no zero after the point
+      {834.0012345, 6},                    // two zeros
+      {834.0, 14},                         // ten zeros
+      {834.05, 5},                         // one zero is not enough
+      {2449834.000123, 7}, {-834.001, 6},  // the sign plays no part for times
   };
   for (const Case& c : cases) EXPECT_EQ(DigitsFor(c.v, 1), c.digits) << c.v;
 }
@@ -127,15 +128,14 @@ TEST(DecimalDigits, SmallErrorsGetTwoMoreThanTheirLeadingZeros) {
     int digits;
   };
   const Case cases[] = {
-      {0.0000123, 6},    // four zeros
-      {0.000123, 5},     // three zeros: the default
-      {0.000000001, 10}, // eight zeros
-      {0.0000000001, 5}, // nine zeros: beyond the rule
-      {0.0, 5},          // ten zeros
-      {1.00001, 5},      // integer part not zero
-      {-0.00001, 5},     // the minus sign makes the integer part non-zero
-      {0.00001, 6},
-      {10.00001, 5},
+      {0.0000123, 6},     // four zeros
+      {0.000123, 5},      // three zeros: the default
+      {0.000000001, 10},  // eight zeros
+      {0.0000000001, 5},  // nine zeros: beyond the rule
+      {0.0, 5},           // ten zeros
+      {1.00001, 5},       // integer part not zero
+      {-0.00001, 5},      // the minus sign makes the integer part non-zero
+      {0.00001, 6},      {10.00001, 5},
   };
   for (const Case& c : cases) EXPECT_EQ(DigitsFor(c.v, 0), c.digits) << c.v;
 }
@@ -225,9 +225,11 @@ TEST(ParseReal, MinusZeroKeepsItsSign) {
 
 TEST(ParseReal, RejectsEverythingElse) {
   const char* const rejected[] = {
-      "12,34", "inf", "-inf", "nan", "NaN", "infinity", "0x10", "1e", "1e+", "", "+", "-", ".",
-      "-.", "1.2.3", " 1", "1 ", "1e999", "-1e999", "1.7976931348623159e308", "e5", "++1", "1d3",
-      "5-", "1e3.5",
+      "12,34",    "inf",  "-inf",  "nan",    "NaN",
+      "infinity", "0x10", "1e",    "1e+",    "",
+      "+",        "-",    ".",     "-.",     "1.2.3",
+      " 1",       "1 ",   "1e999", "-1e999", "1.7976931348623159e308",
+      "e5",       "++1",  "1d3",   "5-",     "1e3.5",
   };
   for (const char* text : rejected) EXPECT_EQ(ParseReal(text), std::nullopt) << '"' << text << '"';
 }
@@ -243,9 +245,18 @@ TEST(ParseReal, ReadsOnlyTheGivenView) {
 // length of digits and decimals, near 2^53 and past it.
 TEST(ParseReal, PlainDecimalsAreRoundedExactlyAsTheGeneralConversion) {
   std::mt19937_64 random(12345);
-  std::vector<std::string> items = {"9007199254740992", "9007199254740993", "900719925474099.3",
-                                    "0.1", "0.3", "2459000.41234", "-11.5231", "0.0000000000000000000001",
-                                    "1234567890123456789", "12345678901234567.89", "-0.0", "5e-324"};
+  std::vector<std::string> items = {"9007199254740992",
+                                    "9007199254740993",
+                                    "900719925474099.3",
+                                    "0.1",
+                                    "0.3",
+                                    "2459000.41234",
+                                    "-11.5231",
+                                    "0.0000000000000000000001",
+                                    "1234567890123456789",
+                                    "12345678901234567.89",
+                                    "-0.0",
+                                    "5e-324"};
   for (int n = 0; n < 200000; ++n) {
     const int digits = 1 + static_cast<int>(random() % 19);
     std::string text = (random() % 4 == 0) ? "-" : "";

@@ -1,7 +1,7 @@
 #include "platform/scripted/scripted_platform.h"
 
-#include <png.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <filesystem>
@@ -57,7 +57,9 @@ struct PngPicture {
   }
 };
 
-bool SameColour(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool SameColour(Rgb a, Rgb b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 PngPicture ReadPng(const fs::path& path) {
   png_image image;
@@ -85,7 +87,9 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-ScriptedPlatform WithKeys(std::string_view script) { return ScriptedPlatform(ParseKeyScript(script)); }
+ScriptedPlatform WithKeys(std::string_view script) {
+  return ScriptedPlatform(ParseKeyScript(script));
+}
 
 // --- the text screen ---
 

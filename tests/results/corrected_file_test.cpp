@@ -47,7 +47,8 @@ struct CorrectionRun {
   TestPlatform platform;
   DiagramState s;
   explicit CorrectionRun(const std::string& fileName,
-               const std::vector<Observation>& obs = {{2450100.1234, 8.1234}, {2450100.2, 8.5}}) {
+                         const std::vector<Observation>& obs = {{2450100.1234, 8.1234},
+                                                                {2450100.2, 8.5}}) {
     test::OpenScreen(s, platform);
     test::LoadObservations(s, obs);
     s.FileName = fileName;
@@ -115,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"NoDot", "ALGOLDATA", {}, "1ALGOLDATA"},
         NameCase{"NoDotSecond", "ALGOLDATA", {"1ALGOLDATA"}, "2ALGOLDATA"},
         NameCase{"NoDotTenth", "ALGOLDATA", Numbered("", "ALGOLDATA", 1, 9), "10ALGOLDATA"},
-        NameCase{"LongNameIsNotCut", "a_rather_long_data_file_name_of_algol.dat", {},
+        NameCase{"LongNameIsNotCut",
+                 "a_rather_long_data_file_name_of_algol.dat",
+                 {},
                  "a_rather_long_data_file_name_of_algol1.dat"},
         NameCase{"DirectoryPartIsDropped", "../x.dat", {}, "x1.dat"},
         NameCase{"DeeperDirectoryPart", "curves/2008/algol.pri", {}, "algol1.pri"},
@@ -160,7 +163,8 @@ TEST(CorrectedData, TwoInARowGiveTwoFiles) {
   run.s.Deleted[1] = 1;
   run.Write();
   EXPECT_EQ(CorrectedFiles(), (std::vector<std::string>{"ALGOL1.PRI", "ALGOL2.PRI"}));
-  EXPECT_EQ(ReadAll("DATA_COR/ALGOL1.PRI"), "2450100.12340   8.12340\r\n2450100.20000   8.50000\r\n");
+  EXPECT_EQ(ReadAll("DATA_COR/ALGOL1.PRI"),
+            "2450100.12340   8.12340\r\n2450100.20000   8.50000\r\n");
   EXPECT_EQ(ReadAll("DATA_COR/ALGOL2.PRI"), "2450100.20000   8.50000\r\n");
   EXPECT_EQ(run.s.CorrectedName, "ALGOL2.PRI");
 }
@@ -170,12 +174,12 @@ TEST(CorrectedData, TwoInARowGiveTwoFiles) {
 TEST(CorrectedData, HoldsEveryKeptObservationInTableOrder) {
   ScratchDir dir;
   CorrectionRun run("MIX.dat", {{0.5, -1.25},
-                      {12.345678, 10.000004},
-                      {99.999996, 999.999996},
-                      {1234.5, 1000.5},
-                      {2450100.1234, 8.1234},
-                      {12345678.9, -100},
-                      {12345679, 7}});
+                                {12.345678, 10.000004},
+                                {99.999996, 999.999996},
+                                {1234.5, 1000.5},
+                                {2450100.1234, 8.1234},
+                                {12345678.9, -100},
+                                {12345679, 7}});
   run.s.Deleted[3] = 1;
   run.s.InWindow[4] = 0;  // outside the view window: written all the same
   run.s.Deleted[7] = 1;
@@ -234,8 +238,8 @@ TEST(CorrectedData, SaysSoOnTheScreenAndTheRunGoesOn) {
 // The file read back: the kept observations, rounded to 5 decimals, in order.
 TEST(CorrectedData, IsReadBackLikeAnyDataFile) {
   ScratchDir dir;
-  const std::vector<Observation> obs = {{2450100.123456, 8.123456}, {2450100.2, 8.4},
-                                        {2450100.234567, 8.65432},  {2450100.3, 8.7},
+  const std::vector<Observation> obs = {{2450100.123456, 8.123456},  {2450100.2, 8.4},
+                                        {2450100.234567, 8.65432},   {2450100.3, 8.7},
                                         {2450100.300001, -0.000004}, {2450100.4, 8.1}};
   CorrectionRun run("ALGOL.PRI", obs);
   run.s.Deleted[2] = 1;

@@ -84,17 +84,20 @@ TEST_F(CorrectedFileScenario, AFailedWriteLeavesNoHalfFile) {
   {
     std::ofstream big(Dir() / "big.dat", std::ios::binary);
     big << std::fixed << std::setprecision(3);
-    for (int i = 0; i < 3000; ++i) big << 2450000 + i * 0.001 << "  " << 10 + (i % 7) * 0.1 << "\r\n";
+    for (int i = 0; i < 3000; ++i)
+      big << 2450000 + i * 0.001 << "  " << 10 + (i % 7) * 0.1 << "\r\n";
   }
   // ulimit -f counts blocks of 512 or 1024 bytes: well below the 66000
   // bytes the corrected file needs. The signal is ignored so that the write
   // fails with EFBIG instead of killing the program.
-  const std::string command = std::string("cd '") + Dir().string() +
-                              "' && sh -c 'trap \"\" XFSZ; ulimit -f 16; exec \"$0\" --keys \"Ctrl+f End\" big.dat'"
-                              " '" SYMDIAG_SCRIPT_BIN "' 2>err.txt; echo $? >rc.txt";
+  const std::string command =
+      std::string("cd '") + Dir().string() +
+      "' && sh -c 'trap \"\" XFSZ; ulimit -f 16; exec \"$0\" --keys \"Ctrl+f End\" big.dat'"
+      " '" SYMDIAG_SCRIPT_BIN "' 2>err.txt; echo $? >rc.txt";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(ReadAll(Dir() / "rc.txt"), std::to_string(EFBIG) + "\n");
-  EXPECT_NE(ReadAll(Dir() / "err.txt").find("Runtime error " + std::to_string(EFBIG)), std::string::npos)
+  EXPECT_NE(ReadAll(Dir() / "err.txt").find("Runtime error " + std::to_string(EFBIG)),
+            std::string::npos)
       << ReadAll(Dir() / "err.txt");
   EXPECT_TRUE(std::filesystem::is_directory(Dir() / "DATA_COR"));
   EXPECT_EQ(CorrectedFiles(), std::vector<std::string>{});

@@ -106,7 +106,8 @@ class CleaningScenario : public ::testing::Test {
   CleaningScenario() : previous_(std::filesystem::current_path()) {
     std::random_device random;
     for (;;) {
-      dir_ = std::filesystem::temp_directory_path() / ("symdiag-cleaning-" + std::to_string(random()));
+      dir_ =
+          std::filesystem::temp_directory_path() / ("symdiag-cleaning-" + std::to_string(random()));
       if (std::filesystem::create_directory(dir_)) break;
     }
     std::filesystem::current_path(dir_);

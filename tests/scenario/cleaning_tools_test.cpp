@@ -94,7 +94,8 @@ TEST_P(TimeBandCutScenario, DeletesTheStrictBandOnlyWhenDelEndsIt) {
   // The key that ends the cut is followed by a pass that wipes the lines.
   const KeyScreen ends = LastScreenAfter(run, 6);
   const std::vector<KeyScreen> screens = ScreensOf(run.events);
-  auto endKey = std::find_if(screens.begin(), screens.end(), [](const KeyScreen& s) { return s.key == 6; });
+  auto endKey =
+      std::find_if(screens.begin(), screens.end(), [](const KeyScreen& s) { return s.key == 6; });
   ASSERT_NE(endKey, screens.begin());
   EXPECT_TRUE(std::prev(endKey)->Redrawn());
   EXPECT_TRUE(ends.Has("text 250 320 \"Data were sent to file after correction\""));
@@ -107,10 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
         CutScenario{"RightTenThenDel", "F7 Right*10 Ctrl+k Right*10 Del Ctrl+f End", {13, 14, 15}},
         // 2450026 to 2450031, bounds kept.
         CutScenario{"LeftFiveThenDel", "F7 Right*10 Ctrl+k Left*5 Del Ctrl+f End", {10, 11}},
-        CutScenario{"CapitalSEndsLikeDel", "F7 Right*10 Ctrl+k Right*10 \"S\" Ctrl+f End", {13, 14, 15}},
+        CutScenario{
+            "CapitalSEndsLikeDel", "F7 Right*10 Ctrl+k Right*10 \"S\" Ctrl+f End", {13, 14, 15}},
         CutScenario{"EscDeletesNothing", "F7 Right*10 Ctrl+k Right*10 Esc Ctrl+f End", {}},
         CutScenario{"DelWithTheLineUnmovedDeletesNothing", "F7 Right*10 Ctrl+k Del Ctrl+f End", {}},
-        CutScenario{"OtherKeysDoNotEndIt", "F7 Right*10 Ctrl+k Right*5 Enter Up \"s\" Right*5 Del Ctrl+f End",
+        CutScenario{"OtherKeysDoNotEndIt",
+                    "F7 Right*10 Ctrl+k Right*5 Enter Up \"s\" Right*5 Del Ctrl+f End",
                     {13, 14, 15}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -109,7 +109,8 @@ const std::string kPromptLine = std::string(14, ' ') + "Enter file number ( Esc 
 TEST_F(MenuScenario, AChosenFileRunsAndTheMenuComesBackWithItsMark) {
   Copy("shell_one_observation.dat", "one.dat");
   Copy("shell_five_observations.p", "five.p");
-  const ScriptRun run = Run(R"(shot:start "1" Enter shot:nodata Space End shot:back Esc)", {}, true);
+  const ScriptRun run =
+      Run(R"(shot:start "1" Enter shot:nodata Space End shot:back Esc)", {}, true);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const std::vector<std::string> start = Shot("start");

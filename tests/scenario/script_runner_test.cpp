@@ -157,9 +157,9 @@ TEST(ScriptRunnerTest, NoKeysAtAllIsAnEmptyScript) {
 
 TEST(ScriptRunnerTest, LogHoldsOneLinePerEventInOrder) {
   ScratchWorkDir dir;
-  ASSERT_EQ(Command({"--log", "run.log", "--keys", "\"2\" Enter shot:diagram F1 End Esc"},
-                    MenuProgram),
-            0);
+  ASSERT_EQ(
+      Command({"--log", "run.log", "--keys", "\"2\" Enter shot:diagram F1 End Esc"}, MenuProgram),
+      0);
   EXPECT_EQ(ReadText("run.log"), Lines({"textmode", "key 50", "key 13", "tone 200 500",
                                         "graph open 640 480", "shot diagram", "key 0", "key 59",
                                         "key 0", "key 79", "graph close", "textmode", "key 27"}));
@@ -169,10 +169,9 @@ TEST(ScriptRunnerTest, TraceAddsTheDrawingPrimitives) {
   ScratchWorkDir dir;
   ASSERT_EQ(Command({"--log", "run.log", "--trace", "--keys", "\"1\" Enter End Esc"}, MenuProgram),
             0);
-  EXPECT_EQ(ReadText("run.log"),
-            Lines({"textmode", "key 49", "key 13", "graph open 640 480", "clear",
-                   "line 0 0 30 10 14", "text 8 16 \"Hi\"", "key 0", "key 79", "graph close",
-                   "textmode", "key 27"}));
+  EXPECT_EQ(ReadText("run.log"), Lines({"textmode", "key 49", "key 13", "graph open 640 480",
+                                        "clear", "line 0 0 30 10 14", "text 8 16 \"Hi\"", "key 0",
+                                        "key 79", "graph close", "textmode", "key 27"}));
 }
 
 TEST(ScriptRunnerTest, TraceWithoutLogWritesNothing) {
@@ -234,17 +233,18 @@ TEST(ScriptRunnerTest, ParametersReachTheProgram) {
 TEST(ScriptRunnerTest, KeysFileAndKeysJoinInOrder) {
   ScratchWorkDir dir;
   std::ofstream("menu.keys") << "# choose the first file\n\"1\" Enter # and no newline at the end";
-  ASSERT_EQ(Command({"--keys-file", "menu.keys", "--keys", "End Esc", "--log", "run.log"},
-                    MenuProgram),
-            0);
+  ASSERT_EQ(
+      Command({"--keys-file", "menu.keys", "--keys", "End Esc", "--log", "run.log"}, MenuProgram),
+      0);
   EXPECT_EQ(ReadText("run.log"), Lines({"textmode", "key 49", "key 13", "graph open 640 480",
                                         "key 0", "key 79", "graph close", "textmode", "key 27"}));
 }
 
 TEST(ScriptRunnerTest, ShotsGoWhereAsked) {
   ScratchWorkDir dir;
-  ASSERT_EQ(Command({"--shots", "out/shots", "--keys", "shot:prompt \"1\" Enter shot:diag End "
-                                                       "shot:bye Esc"},
+  ASSERT_EQ(Command({"--shots", "out/shots", "--keys",
+                     "shot:prompt \"1\" Enter shot:diag End "
+                     "shot:bye Esc"},
                     MenuProgram),
             0);
   EXPECT_EQ(ReadText("out/shots/prompt.txt"),
@@ -304,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{{"--size", "15x480"}, "15x480"}, BadCommand{{"--size", "640x4097"}, "640x4097"},
         BadCommand{{"--size", "640"}, "\"640\""}, BadCommand{{"--size", "x480"}, "x480"},
         BadCommand{{"--size", "640x"}, "640x"}, BadCommand{{"--size", "640x480x2"}, "640x480x2"},
-        BadCommand{{"--size", "-640x480"}, "-640x480"}, BadCommand{{"--size", "640X480"}, "640X480"},
+        BadCommand{{"--size", "-640x480"}, "-640x480"},
+        BadCommand{{"--size", "640X480"}, "640X480"},
         BadCommand{{"--size", "+640x480"}, "+640x480"}));
 
 TEST(ScriptRunnerTest, SizeLimitsAreInclusive) {
@@ -317,9 +318,8 @@ TEST(ScriptRunnerTest, ShotThatCannotBeWrittenStopsTheRun) {
   ScratchWorkDir dir;
   std::ofstream("taken") << "a file, not a directory";
   std::string err;
-  EXPECT_EQ(Command({"--shots", "taken", "--keys", "shot:x \"1\" Enter"}, MenuProgram, nullptr,
-                    &err),
-            2);
+  EXPECT_EQ(
+      Command({"--shots", "taken", "--keys", "shot:x \"1\" Enter"}, MenuProgram, nullptr, &err), 2);
   EXPECT_TRUE(err.starts_with("symdiag-script: ")) << err;
   EXPECT_NE(err.find("taken"), std::string::npos) << err;
 }

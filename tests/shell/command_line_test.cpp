@@ -36,7 +36,8 @@ TEST(HandleInformationOption, VersionPrintsTheVersion) {
 
 TEST(HandleInformationOption, EverythingElseRunsTheProgram) {
   const std::vector<std::vector<std::string>> others = {
-      {}, {"./--help"}, {"--help "}, {"--HELP"}, {"-h"}, {"--versions"}, {"algol.dat", "--help"}, {""}};
+      {},  {"./--help"}, {"--help "}, {"--HELP"}, {"-h"}, {"--versions"}, {"algol.dat", "--help"},
+      {""}};
   for (const auto& args : others) {
     std::ostringstream out;
     EXPECT_EQ(HandleInformationOption(args, out), std::nullopt) << (args.empty() ? "" : args[0]);
@@ -50,10 +51,14 @@ TEST(SkipCountFrom, IsAWholeNumberKeptInTheIntegerRange) {
     int skip;
   };
   const Case cases[] = {
-      {"3", 3},          {"  12", 12},      {"+4", 4},          {"-5", -5},     {"32767", 32767},
-      {"32768", 32767},  {"99999", 32767},  {"-32768", -32768}, {"-99999", -32768},
-      {"99999999999999999999999", 32767},   {"abc", 0},         {"", 0},        {"12x", 0},
-      {"1.5", 0},        {" ", 0},
+      {"3", 3},           {"  12", 12},
+      {"+4", 4},          {"-5", -5},
+      {"32767", 32767},   {"32768", 32767},
+      {"99999", 32767},   {"-32768", -32768},
+      {"-99999", -32768}, {"99999999999999999999999", 32767},
+      {"abc", 0},         {"", 0},
+      {"12x", 0},         {"1.5", 0},
+      {" ", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(SkipCountFrom(c.text), c.skip) << '"' << c.text << '"';
 }

@@ -143,11 +143,27 @@ TEST(FileNumberFrom, AcceptsWholeNumbersFromZeroToTheFileCount) {
     std::optional<int> number;
   };
   const Case cases[] = {
-      {"7", 7},        {"007", 7},     {" 7", 7},     {"   3", 3},      {"+3", 3},
-      {"0", 0},        {"-0", 0},      {"7 ", {}},    {"7a", {}},      {"8", {}},
-      {"-1", {}},      {"", {}},       {" ", {}},     {"a", {}},       {"3.0", {}},
-      {"1e1", {}},     {"0x3", {}},    {"\t", {}},   {"\x1b", {}},
-      {"99999999999999999999999", {}}, {"-99999999999999999999999", {}},
+      {"7", 7},
+      {"007", 7},
+      {" 7", 7},
+      {"   3", 3},
+      {"+3", 3},
+      {"0", 0},
+      {"-0", 0},
+      {"7 ", {}},
+      {"7a", {}},
+      {"8", {}},
+      {"-1", {}},
+      {"", {}},
+      {" ", {}},
+      {"a", {}},
+      {"3.0", {}},
+      {"1e1", {}},
+      {"0x3", {}},
+      {"\t", {}},
+      {"\x1b", {}},
+      {"99999999999999999999999", {}},
+      {"-99999999999999999999999", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileNumberFrom(c.entry, 7), c.number) << '"' << c.entry << '"';
@@ -242,9 +258,9 @@ TEST(PromptEndOfInput, EndsAsEscDoes) {
   sh.DataFileList = {"a.dat", "b.dat", "c.dat"};
   sh.FileCount = 3;
   ConsolePlatform p;
-  EXPECT_EQ(ReadFileNumber(sh, p), 0);  // no key at all
+  EXPECT_EQ(ReadFileNumber(sh, p), 0);           // no key at all
   EXPECT_EQ(p.TextLine(24) + " ", kPromptLine);  // nothing echoed
-  p.Type("3");  // a line without its Enter
+  p.Type("3");                                   // a line without its Enter
   EXPECT_EQ(ReadFileNumber(sh, p), 0);
   p.Press({keys::kExtended});  // an extended key cut off before its scan code
   EXPECT_EQ(ReadFileNumber(sh, p), 0);

@@ -157,9 +157,9 @@ TEST_F(Program, LongNamesAreOpenedWhole) {
   EXPECT_EQ(Run({"long_name_number_two.dat"}), 0);
   p.Type("2\r1\r");
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(OpenedNames(), (std::vector<std::string>{"long_name_number_two.dat",
-                                                     "long_name_number_two.dat",
-                                                     "long_name_number_one.dat"}));
+  EXPECT_EQ(OpenedNames(),
+            (std::vector<std::string>{"long_name_number_two.dat", "long_name_number_two.dat",
+                                      "long_name_number_one.dat"}));
 }
 
 TEST_F(Program, TheSecondParameterIsClampedOrZero) {
@@ -168,8 +168,8 @@ TEST_F(Program, TheSecondParameterIsClampedOrZero) {
     const char* text;
     int skip;
   };
-  for (const Case c : {Case{"99999", 32767}, Case{"-99999", -32768}, Case{"abc", 0}, Case{"", 0},
-                       Case{" 5", 5}}) {
+  for (const Case c :
+       {Case{"99999", 32767}, Case{"-99999", -32768}, Case{"abc", 0}, Case{"", 0}, Case{" 5", 5}}) {
     RecordingDiagram runs;
     ConsolePlatform console;
     EXPECT_EQ(RunProgramWith(console, {"a.dat", c.text}, err, std::ref(runs)), 0);

@@ -98,7 +98,9 @@ Rgb ShownAt(SDL_Window* window, int x, int y) {
   return c;
 }
 
-bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool operator==(Rgb a, Rgb b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 std::string Describe(Rgb c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -114,8 +116,8 @@ void ExpectBlock(SDL_Window* window, int px, int py, Rgb want) {
   for (int dy = 0; dy < fit.scale; ++dy)
     for (int dx = 0; dx < fit.scale; ++dx) {
       const Rgb got = ShownAt(window, fit.x + px * fit.scale + dx, fit.y + py * fit.scale + dy);
-      ASSERT_TRUE(got == want) << "picture pixel " << px << "," << py << " shows " << Describe(got) << ", want "
-                               << Describe(want);
+      ASSERT_TRUE(got == want) << "picture pixel " << px << "," << py << " shows " << Describe(got)
+                               << ", want " << Describe(want);
     }
 }
 
@@ -145,17 +147,18 @@ TEST_F(DesktopPlatformTest, WindowIsTitledWithTheFileName) {
 TEST_F(DesktopPlatformTest, KeysComeAsPcCodesWithoutDoubledText) {
   DesktopPlatform p;
   p.InitGraph("a.dat");
-  PushTypedKey(SDLK_p, "p", KMOD_LALT);        // Alt+P: 0 25, and no "p"
-  PushKeyDown(SDLK_F1);                        // 0 59
-  PushTypedKey(SDLK_s, "S", KMOD_LSHIFT);      // 'S'
-  PushKeyDown(SDLK_k, KMOD_LCTRL);             // Ctrl+K 11
-  PushTypedKey(SDLK_f, "f", KMOD_LCTRL);       // Ctrl+F 6, and no "f"
-  PushKeyDown(SDLK_RIGHT);                     // key repeat: every key-down counts
+  PushTypedKey(SDLK_p, "p", KMOD_LALT);    // Alt+P: 0 25, and no "p"
+  PushKeyDown(SDLK_F1);                    // 0 59
+  PushTypedKey(SDLK_s, "S", KMOD_LSHIFT);  // 'S'
+  PushKeyDown(SDLK_k, KMOD_LCTRL);         // Ctrl+K 11
+  PushTypedKey(SDLK_f, "f", KMOD_LCTRL);   // Ctrl+F 6, and no "f"
+  PushKeyDown(SDLK_RIGHT);                 // key repeat: every key-down counts
   PushKeyDown(SDLK_RIGHT);
-  PushTypedKey(SDLK_KP_7, "7", KMOD_NUM);      // keypad digit with Num Lock
+  PushTypedKey(SDLK_KP_7, "7", KMOD_NUM);  // keypad digit with Num Lock
   PushKeyDown(SDLK_ESCAPE);
-  const int want[] = {0, keys::kAltP, 0, keys::kF1, keys::kCapitalS, keys::kCtrlK, keys::kCtrlF,
-                      0, keys::kRight, 0, keys::kRight, '7', keys::kEsc};
+  const int want[] = {
+      0, keys::kAltP,  0,   keys::kF1, keys::kCapitalS, keys::kCtrlK, keys::kCtrlF, 0, keys::kRight,
+      0, keys::kRight, '7', keys::kEsc};
   for (const int code : want) EXPECT_EQ(p.ReadKey(), code);
   p.Shutdown();
 }

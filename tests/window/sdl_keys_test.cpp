@@ -43,22 +43,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Plain keys with a code of their own.
         KeyCase{"Esc", SDLK_ESCAPE, kNone, {27}}, KeyCase{"Enter", SDLK_RETURN, kNone, {13}},
-        KeyCase{"keypad Enter", SDLK_KP_ENTER, KMOD_NUM, {13}}, KeyCase{"Backspace", SDLK_BACKSPACE, kNone, {8}},
-        KeyCase{"Tab", SDLK_TAB, kNone, {9}},
+        KeyCase{"keypad Enter", SDLK_KP_ENTER, KMOD_NUM, {13}},
+        KeyCase{"Backspace", SDLK_BACKSPACE, kNone, {8}}, KeyCase{"Tab", SDLK_TAB, kNone, {9}},
         // Function keys, Alt+F1, Alt+F2, Alt+F5.
         KeyCase{"F1", SDLK_F1, kNone, {0, 59}}, KeyCase{"F3", SDLK_F3, kNone, {0, 61}},
         KeyCase{"F10", SDLK_F10, kNone, {0, 68}}, KeyCase{"Alt+F1", SDLK_F1, KMOD_LALT, {0, 104}},
-        KeyCase{"Alt+F2", SDLK_F2, KMOD_RALT, {0, 105}}, KeyCase{"Alt+F5", SDLK_F5, KMOD_LALT, {0, 108}},
+        KeyCase{"Alt+F2", SDLK_F2, KMOD_RALT, {0, 105}},
+        KeyCase{"Alt+F5", SDLK_F5, KMOD_LALT, {0, 108}},
         KeyCase{"F5 with both locks", SDLK_F5, kLocks, {0, 63}},
         // Cursor keys; Caps Lock and Num Lock change nothing on them.
         KeyCase{"Home", SDLK_HOME, kNone, {0, 71}}, KeyCase{"Up", SDLK_UP, kNone, {0, 72}},
-        KeyCase{"PgUp", SDLK_PAGEUP, kNone, {0, 73}}, KeyCase{"Left", SDLK_LEFT, KMOD_CAPS, {0, 75}},
+        KeyCase{"PgUp", SDLK_PAGEUP, kNone, {0, 73}},
+        KeyCase{"Left", SDLK_LEFT, KMOD_CAPS, {0, 75}},
         KeyCase{"Right", SDLK_RIGHT, KMOD_NUM, {0, 77}}, KeyCase{"End", SDLK_END, kNone, {0, 79}},
         KeyCase{"Down", SDLK_DOWN, kNone, {0, 80}}, KeyCase{"PgDn", SDLK_PAGEDOWN, kNone, {0, 81}},
         KeyCase{"Ins", SDLK_INSERT, kNone, {0, 82}}, KeyCase{"Del", SDLK_DELETE, kNone, {0, 83}},
         KeyCase{"Shift+Right", SDLK_RIGHT, KMOD_LSHIFT, {0, 77}},
         // The keypad moves with Num Lock off and types digits (text events) with it on.
-        KeyCase{"keypad 7 as Home", SDLK_KP_7, kNone, {0, 71}}, KeyCase{"keypad 4 as Left", SDLK_KP_4, kNone, {0, 75}},
+        KeyCase{"keypad 7 as Home", SDLK_KP_7, kNone, {0, 71}},
+        KeyCase{"keypad 4 as Left", SDLK_KP_4, kNone, {0, 75}},
         KeyCase{"keypad 3 as PgDn", SDLK_KP_3, KMOD_CAPS, {0, 81}},
         KeyCase{"keypad point as Del", SDLK_KP_PERIOD, kNone, {0, 83}},
         KeyCase{"keypad 7 with Num Lock", SDLK_KP_7, KMOD_NUM, {}},
@@ -70,11 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Alt+A", SDLK_a, KMOD_LALT, {0, 30}}, KeyCase{"Alt+Z", SDLK_z, KMOD_LALT, {0, 44}},
         // Ctrl+letter 1..26.
         KeyCase{"Ctrl+A", SDLK_a, KMOD_LCTRL, {1}}, KeyCase{"Ctrl+F", SDLK_f, KMOD_LCTRL, {6}},
-        KeyCase{"Ctrl+K", SDLK_k, KMOD_RCTRL | kLocks, {11}}, KeyCase{"Ctrl+Z", SDLK_z, KMOD_LCTRL, {26}},
+        KeyCase{"Ctrl+K", SDLK_k, KMOD_RCTRL | kLocks, {11}},
+        KeyCase{"Ctrl+Z", SDLK_z, KMOD_LCTRL, {26}},
         // Printable keys give their character through the text event only.
         KeyCase{"p", SDLK_p, kNone, {}}, KeyCase{"S with Caps Lock", SDLK_s, KMOD_CAPS, {}},
         KeyCase{"Shift+s", SDLK_s, KMOD_LSHIFT, {}}, KeyCase{"digit", SDLK_7, kNone, {}},
-        KeyCase{"Space", SDLK_SPACE, kNone, {}}, KeyCase{"a modifier alone", SDLK_LALT, KMOD_LALT, {}}),
+        KeyCase{"Space", SDLK_SPACE, kNone, {}},
+        KeyCase{"a modifier alone", SDLK_LALT, KMOD_LALT, {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
@@ -97,8 +102,10 @@ TEST(TextEventTest, GivesPrintableAsciiOnly) {
   EXPECT_THAT(TextCodes("S"), ElementsAre(keys::kCapitalS));
   EXPECT_THAT(TextCodes("007"), ElementsAre('0', '0', '7'));
   EXPECT_THAT(TextCodes(" ~"), ElementsAre(' ', '~'));
-  EXPECT_THAT(TextCodes("\xc3\xa9"), IsEmpty());            // é
-  EXPECT_THAT(TextCodes("a\xe2\x82\xac" "b"), ElementsAre('a', 'b'));  // a€b
+  EXPECT_THAT(TextCodes("\xc3\xa9"), IsEmpty());  // é
+  EXPECT_THAT(TextCodes("a\xe2\x82\xac"
+                        "b"),
+              ElementsAre('a', 'b'));  // a€b
 }
 
 struct FitCase {
@@ -108,13 +115,13 @@ struct FitCase {
 
 TEST(FitPictureTest, LargestIntegerScaleCentred) {
   const FitCase cases[] = {
-      {1280, 960, {2, 0, 0, 1280, 960}},    // the opening size
+      {1280, 960, {2, 0, 0, 1280, 960}},  // the opening size
       {640, 480, {1, 0, 0, 640, 480}},
       {1279, 959, {1, 319, 239, 640, 480}},  // just short of 2x
       {1000, 800, {1, 180, 160, 640, 480}},
-      {1930, 1445, {3, 5, 2, 1920, 1440}},   // odd borders
-      {3000, 1000, {2, 860, 20, 1280, 960}}, // the height limits
-      {600, 400, {1, -20, -40, 640, 480}},   // too small: cut evenly, never scaled down
+      {1930, 1445, {3, 5, 2, 1920, 1440}},    // odd borders
+      {3000, 1000, {2, 860, 20, 1280, 960}},  // the height limits
+      {600, 400, {1, -20, -40, 640, 480}},    // too small: cut evenly, never scaled down
   };
   for (const FitCase& c : cases) {
     const PictureFit got = FitPicture(c.outputWidth, c.outputHeight, 640, 480);
@@ -159,7 +166,8 @@ TEST(InvisibleDriverTest, RefusedUnlessAskedFor) {
 // Times the wave changes sign: a 200 Hz tone of 500 ms has 100 periods.
 int SignChanges(const std::vector<std::int16_t>& samples) {
   int changes = 0;
-  for (std::size_t i = 1; i < samples.size(); ++i) changes += (samples[i] > 0) != (samples[i - 1] > 0);
+  for (std::size_t i = 1; i < samples.size(); ++i)
+    changes += (samples[i] > 0) != (samples[i - 1] > 0);
   return changes;
 }
 

@@ -260,11 +260,26 @@ TEST(TerminalKeyTest, KeysWithoutEscapeSequences) {
       {"Ctrl+F", "\x06", {keys::kCtrlF}},
       {"lone Esc", "\x1b", {keys::kEsc}},
       {"Esc twice", "\x1b\x1b", {keys::kEsc, keys::kEsc}},
-      {"Up arrow swallowed", "\x1b[A" "3", {'3'}},
-      {"Ctrl+Right swallowed", "\x1b[1;5C" "4", {'4'}},
-      {"PgDn swallowed", "\x1b[6~" "9", {'9'}},
-      {"F1 (SS3) swallowed", "\x1bOP" "2", {'2'}},
-      {"Alt+x swallowed", "\x1bx" "8", {'8'}},
+      {"Up arrow swallowed",
+       "\x1b[A"
+       "3",
+       {'3'}},
+      {"Ctrl+Right swallowed",
+       "\x1b[1;5C"
+       "4",
+       {'4'}},
+      {"PgDn swallowed",
+       "\x1b[6~"
+       "9",
+       {'9'}},
+      {"F1 (SS3) swallowed",
+       "\x1bOP"
+       "2",
+       {'2'}},
+      {"Alt+x swallowed",
+       "\x1bx"
+       "8",
+       {'8'}},
       {"Ctrl+D ends the input", "\x04", {keys::kEndOfInput}},
   };
   for (const TerminalKeyCase& c : cases) {
@@ -299,7 +314,9 @@ TEST(TerminalLineTest, RestOfTheLineWithTheTerminalsEchoAndEditing) {
   // (Backspace takes the 9 back) and echoes it.
   std::thread typist([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    WriteAll(tty.Master(), "29\x7f" "3\r");
+    WriteAll(tty.Master(),
+             "29\x7f"
+             "3\r");
   });
   EXPECT_EQ(console.ReadLine(), std::optional<std::string>("23"));
   typist.join();
@@ -366,11 +383,17 @@ void ExpectSignalRestoresTheTerminal(int signalNumber) {
   EXPECT_EQ(Drain(screen.ReadEnd()), "\x1b[97m\x1b[44m\x1b[0m\n");
 }
 
-TEST(TerminalSignalTest, InterruptRestoresTheTerminal) { ExpectSignalRestoresTheTerminal(SIGINT); }
+TEST(TerminalSignalTest, InterruptRestoresTheTerminal) {
+  ExpectSignalRestoresTheTerminal(SIGINT);
+}
 
-TEST(TerminalSignalTest, TerminationRestoresTheTerminal) { ExpectSignalRestoresTheTerminal(SIGTERM); }
+TEST(TerminalSignalTest, TerminationRestoresTheTerminal) {
+  ExpectSignalRestoresTheTerminal(SIGTERM);
+}
 
-TEST(TerminalSignalTest, HangupRestoresTheTerminal) { ExpectSignalRestoresTheTerminal(SIGHUP); }
+TEST(TerminalSignalTest, HangupRestoresTheTerminal) {
+  ExpectSignalRestoresTheTerminal(SIGHUP);
+}
 
 }  // namespace
 }  // namespace symdiag

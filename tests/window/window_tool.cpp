@@ -31,7 +31,9 @@ struct RgbImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row by row
-  const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+  const std::uint8_t* At(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+  }
 };
 
 bool ReadPng(const char* path, RgbImage& image) {
@@ -126,8 +128,8 @@ int Compare(const RgbImage& shot, const RgbImage& picture, int scale) {
   const int left = (shot.width - picture.width * scale) / 2;
   const int top = (shot.height - picture.height * scale) / 2;
   if (left < 0 || top < 0) {
-    std::printf("window %dx%d is too small for the picture %dx%d at scale %d\n", shot.width, shot.height,
-                picture.width, picture.height, scale);
+    std::printf("window %dx%d is too small for the picture %dx%d at scale %d\n", shot.width,
+                shot.height, picture.width, picture.height, scale);
     return 1;
   }
   static const std::uint8_t kBlack[3] = {0, 0, 0};
@@ -136,21 +138,24 @@ int Compare(const RgbImage& shot, const RgbImage& picture, int scale) {
     for (int x = 0; x < shot.width; ++x) {
       const int px = x - left;
       const int py = y - top;
-      const bool inside = px >= 0 && py >= 0 && px < picture.width * scale && py < picture.height * scale;
+      const bool inside =
+          px >= 0 && py >= 0 && px < picture.width * scale && py < picture.height * scale;
       const std::uint8_t* want = inside ? picture.At(px / scale, py / scale) : kBlack;
       const std::uint8_t* got = shot.At(x, y);
       if (std::memcmp(want, got, 3) == 0) continue;
       if (wrong++ < 5)
-        std::printf("window pixel (%d, %d) is #%02x%02x%02x, want #%02x%02x%02x (%s)\n", x, y, got[0], got[1],
-                    got[2], want[0], want[1], want[2], inside ? "picture" : "border");
+        std::printf("window pixel (%d, %d) is #%02x%02x%02x, want #%02x%02x%02x (%s)\n", x, y,
+                    got[0], got[1], got[2], want[0], want[1], want[2],
+                    inside ? "picture" : "border");
     }
   }
   if (wrong != 0) {
-    std::printf("%ld of %dx%d window pixels differ (scale %d, picture at %d,%d)\n", wrong, shot.width,
-                shot.height, scale, left, top);
+    std::printf("%ld of %dx%d window pixels differ (scale %d, picture at %d,%d)\n", wrong,
+                shot.width, shot.height, scale, left, top);
     return 1;
   }
-  std::printf("window %dx%d shows the picture at scale %d at %d,%d\n", shot.width, shot.height, scale, left, top);
+  std::printf("window %dx%d shows the picture at scale %d at %d,%d\n", shot.width, shot.height,
+              scale, left, top);
   return 0;
 }
 
@@ -163,8 +168,8 @@ std::string NetWmName(Display* display, Window window) {
   unsigned long after = 0;
   unsigned char* value = nullptr;
   std::string name;
-  if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8String, &type, &format, &count, &after,
-                         &value) == Success &&
+  if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8String, &type, &format,
+                         &count, &after, &value) == Success &&
       value != nullptr) {
     if (type == utf8String && format == 8) name.assign(reinterpret_cast<char*>(value), count);
     XFree(value);
@@ -252,7 +257,8 @@ int main(int argc, char** argv) {
   if (command == "close" && argc == 3) return Close(std::strtoul(argv[2], nullptr, 0));
   if (command == "compare" && argc >= 4) return CompareCommand(argc, argv);
   std::fprintf(stderr,
-               "usage: window_tool find TITLE | shot ID OUT.png | close ID | compare ID EXPECTED.png [--scale N] [--save "
+               "usage: window_tool find TITLE | shot ID OUT.png | close ID | compare ID "
+               "EXPECTED.png [--scale N] [--save "
                "CAPTURE.png]\n");
   return 2;
 }

@@ -15,27 +15,27 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Esc", keys::kEsc, 0},        {"Enter", keys::kEnter, 0},
-    {"Backspace", keys::kBackspace, 0}, {"Tab", keys::kTab, 0},
-    {"Space", keys::kSpace, 0},    {"F1", 0, keys::kF1},
-    {"F2", 0, keys::kF2},          {"F3", 0, keys::kF3},
-    {"F4", 0, keys::kF4},          {"F5", 0, keys::kF5},
-    {"F6", 0, keys::kF6},          {"F7", 0, keys::kF7},
-    {"F8", 0, keys::kF8},          {"F9", 0, keys::kF9},
-    {"F10", 0, keys::kF10},        {"Home", 0, keys::kHome},
-    {"End", 0, keys::kEnd},        {"PgUp", 0, keys::kPgUp},
-    {"PgDn", 0, keys::kPgDn},      {"Left", 0, keys::kLeft},
-    {"Right", 0, keys::kRight},    {"Up", 0, keys::kUp},
-    {"Down", 0, keys::kDown},      {"Ins", 0, keys::kIns},
-    {"Del", 0, keys::kDel},        {"Alt+F1", 0, keys::kAltF1},
-    {"Alt+F2", 0, keys::kAltF2},   {"Alt+F5", 0, keys::kAltF5},
+    {"Esc", keys::kEsc, 0},      {"Enter", keys::kEnter, 0},  {"Backspace", keys::kBackspace, 0},
+    {"Tab", keys::kTab, 0},      {"Space", keys::kSpace, 0},  {"F1", 0, keys::kF1},
+    {"F2", 0, keys::kF2},        {"F3", 0, keys::kF3},        {"F4", 0, keys::kF4},
+    {"F5", 0, keys::kF5},        {"F6", 0, keys::kF6},        {"F7", 0, keys::kF7},
+    {"F8", 0, keys::kF8},        {"F9", 0, keys::kF9},        {"F10", 0, keys::kF10},
+    {"Home", 0, keys::kHome},    {"End", 0, keys::kEnd},      {"PgUp", 0, keys::kPgUp},
+    {"PgDn", 0, keys::kPgDn},    {"Left", 0, keys::kLeft},    {"Right", 0, keys::kRight},
+    {"Up", 0, keys::kUp},        {"Down", 0, keys::kDown},    {"Ins", 0, keys::kIns},
+    {"Del", 0, keys::kDel},      {"Alt+F1", 0, keys::kAltF1}, {"Alt+F2", 0, keys::kAltF2},
+    {"Alt+F5", 0, keys::kAltF5},
 };
 
 constexpr std::string_view kShotPrefix = "shot:";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // The single letter after `prefix` in `name`, or 0.
 char LetterAfter(std::string_view name, std::string_view prefix) {
@@ -72,7 +72,8 @@ ScriptItem ParseKeyToken(std::string_view token) {
   if (token.starts_with(kShotPrefix)) return ParseShot(token);
   const std::size_t star = token.find('*');
   const std::string_view name = token.substr(0, star);
-  const long repeat = star == std::string_view::npos ? 1 : RepeatCount(token.substr(star + 1), token);
+  const long repeat =
+      star == std::string_view::npos ? 1 : RepeatCount(token.substr(star + 1), token);
   std::optional<std::vector<int>> codes = KeyCodesOf(name);
   if (!codes) Reject("unknown key", token);
   return KeysItem(std::move(*codes), repeat);
@@ -93,7 +94,8 @@ ScriptItem ParseQuoted(std::string_view text, std::size_t start, std::size_t& en
     }
     codes.push_back(c);
   }
-  if (i >= text.size() || text[i] != '"') Reject("unterminated quote", text.substr(start, i - start));
+  if (i >= text.size() || text[i] != '"')
+    Reject("unterminated quote", text.substr(start, i - start));
   end = i + 1;
   if (end < text.size() && !IsBlank(text[end]) && text[end] != '#') {
     std::size_t tokenEnd = end;

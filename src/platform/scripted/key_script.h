@@ -59,8 +59,8 @@ class KeyScript {
   void SkipEmptyItems();
 
   std::vector<ScriptItem> items_;
-  std::size_t item_ = 0;     // the item the next code or shot comes from
-  long repeatsTaken_ = 0;    // whole repeats of items_[item_] already taken
+  std::size_t item_ = 0;       // the item the next code or shot comes from
+  long repeatsTaken_ = 0;      // whole repeats of items_[item_] already taken
   std::size_t codeIndex_ = 0;  // codes of the current repeat already taken
 };
 

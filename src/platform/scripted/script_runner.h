@@ -20,11 +20,11 @@ inline constexpr int kUsageExitCode = 2;
 inline constexpr int kScriptExhaustedExitCode = 125;
 
 struct ScriptOptions {
-  std::string keys;                 // the key script's text
-  std::vector<std::string> args;    // FILE [SKIP], handed to the program
+  std::string keys;               // the key script's text
+  std::vector<std::string> args;  // FILE [SKIP], handed to the program
   std::string shotsDirectory = ".";
-  std::string logPath;              // empty: no log file
-  bool trace = false;               // every drawing primitive in the log too
+  std::string logPath;  // empty: no log file
+  bool trace = false;   // every drawing primitive in the log too
   DateTime now{};
   int width = 640;
   int height = 480;
@@ -32,9 +32,9 @@ struct ScriptOptions {
 
 struct ScriptRun {
   int exitCode = 0;
-  std::string err;                              // what the run wrote on err
-  std::unique_ptr<ScriptedPlatform> platform;   // as the program left it
-  std::vector<std::string> events;              // the log lines, in order
+  std::string err;                             // what the run wrote on err
+  std::unique_ptr<ScriptedPlatform> platform;  // as the program left it
+  std::vector<std::string> events;             // the log lines, in order
 };
 
 // Runs `program` with the options. The exit code is the program's, 125 when

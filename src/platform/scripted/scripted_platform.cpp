@@ -11,7 +11,9 @@
 namespace symdiag {
 namespace {
 
-bool Printable(int code) { return code >= 32 && code != 127 && code <= 255; }
+bool Printable(int code) {
+  return code >= 32 && code != 127 && code <= 255;
+}
 
 // Where an echoed character went; a character typed past the bottom of the
 // screen has no place.
@@ -46,7 +48,9 @@ void ScriptedPlatform::OpenGraphicsScreen(int, int, std::string_view caption) {
   caption_ = std::string(caption);
 }
 
-int ScriptedPlatform::ReadKeyCode() { return NextCode(); }
+int ScriptedPlatform::ReadKeyCode() {
+  return NextCode();
+}
 
 void ScriptedPlatform::SoundTone(int hz, int ms) {
   tones_.push_back({hz, ms});

@@ -4,18 +4,24 @@
 
 namespace symdiag {
 
-DesktopPlatform::~DesktopPlatform() { DesktopPlatform::Shutdown(); }
+DesktopPlatform::~DesktopPlatform() {
+  DesktopPlatform::Shutdown();
+}
 
 void DesktopPlatform::OpenGraphicsScreen(int width, int height, std::string_view caption) {
   console_.Flush();
   sdl_.OpenWindow(width, height, caption);
 }
 
-void DesktopPlatform::CloseGraphicsScreen() { sdl_.CloseWindow(); }
+void DesktopPlatform::CloseGraphicsScreen() {
+  sdl_.CloseWindow();
+}
 
 // The terminal keeps its text while the window is open; the caller sets the
 // colours and clears it.
-void DesktopPlatform::EnterTextMode() { console_.Flush(); }
+void DesktopPlatform::EnterTextMode() {
+  console_.Flush();
+}
 
 void DesktopPlatform::ShowScreen() {
   console_.Flush();
@@ -42,7 +48,8 @@ DateTime DesktopPlatform::Now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 void DesktopPlatform::Shutdown() {

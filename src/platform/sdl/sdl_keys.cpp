@@ -16,7 +16,9 @@ Held HeldModifiers(Uint16 modifiers) {
   return {(counted & KMOD_ALT) != 0, (counted & KMOD_CTRL) != 0, (counted & KMOD_SHIFT) != 0};
 }
 
-std::vector<int> Extended(int scanCode) { return {keys::kExtended, scanCode}; }
+std::vector<int> Extended(int scanCode) {
+  return {keys::kExtended, scanCode};
+}
 
 // The PC scan codes of a cursor key: alone (or with Shift), with Ctrl and
 // with Alt.
@@ -29,11 +31,16 @@ struct CursorKey {
 };
 
 constexpr CursorKey kCursorKeys[] = {
-    {SDLK_HOME, SDLK_KP_7, keys::kHome, 119, 151},   {SDLK_UP, SDLK_KP_8, keys::kUp, 141, 152},
-    {SDLK_PAGEUP, SDLK_KP_9, keys::kPgUp, 132, 153}, {SDLK_LEFT, SDLK_KP_4, keys::kLeft, 115, 155},
-    {SDLK_RIGHT, SDLK_KP_6, keys::kRight, 116, 157}, {SDLK_END, SDLK_KP_1, keys::kEnd, 117, 159},
-    {SDLK_DOWN, SDLK_KP_2, keys::kDown, 145, 160},   {SDLK_PAGEDOWN, SDLK_KP_3, keys::kPgDn, 118, 161},
-    {SDLK_INSERT, SDLK_KP_0, keys::kIns, 146, 162},  {SDLK_DELETE, SDLK_KP_PERIOD, keys::kDel, 147, 163},
+    {SDLK_HOME, SDLK_KP_7, keys::kHome, 119, 151},
+    {SDLK_UP, SDLK_KP_8, keys::kUp, 141, 152},
+    {SDLK_PAGEUP, SDLK_KP_9, keys::kPgUp, 132, 153},
+    {SDLK_LEFT, SDLK_KP_4, keys::kLeft, 115, 155},
+    {SDLK_RIGHT, SDLK_KP_6, keys::kRight, 116, 157},
+    {SDLK_END, SDLK_KP_1, keys::kEnd, 117, 159},
+    {SDLK_DOWN, SDLK_KP_2, keys::kDown, 145, 160},
+    {SDLK_PAGEDOWN, SDLK_KP_3, keys::kPgDn, 118, 161},
+    {SDLK_INSERT, SDLK_KP_0, keys::kIns, 146, 162},
+    {SDLK_DELETE, SDLK_KP_PERIOD, keys::kDel, 147, 163},
 };
 
 std::vector<int> CursorCodes(const CursorKey& cursor, Held held) {
@@ -54,7 +61,8 @@ std::vector<int> FunctionKeyCodes(int index, Held held) {
 }
 
 std::vector<int> AltCharacterCodes(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return Extended(keys::AltLetterScanCode(static_cast<char>(key)));
+  if (key >= SDLK_a && key <= SDLK_z)
+    return Extended(keys::AltLetterScanCode(static_cast<char>(key)));
   if (key >= SDLK_1 && key <= SDLK_9) return Extended(120 + static_cast<int>(key - SDLK_1));
   if (key == SDLK_0) return Extended(129);
   if (key == SDLK_MINUS) return Extended(130);
@@ -85,7 +93,8 @@ std::vector<int> EditingKeyCodes(SDL_Keycode key, Held held) {
 
 std::vector<int> KeyDownCodes(SDL_Keycode key, Uint16 modifiers) {
   const Held held = HeldModifiers(modifiers);
-  if (key >= SDLK_F1 && key <= SDLK_F12) return FunctionKeyCodes(static_cast<int>(key - SDLK_F1), held);
+  if (key >= SDLK_F1 && key <= SDLK_F12)
+    return FunctionKeyCodes(static_cast<int>(key - SDLK_F1), held);
   for (const CursorKey& cursor : kCursorKeys) {
     if (key == cursor.key) return CursorCodes(cursor, held);
     // With Num Lock on the keypad types digits, which the text event gives.

@@ -36,7 +36,8 @@ void PrepareSdl() {
 
 bool SameDriverName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return SDL_tolower(static_cast<unsigned char>(x)) == SDL_tolower(static_cast<unsigned char>(y));
+           return SDL_tolower(static_cast<unsigned char>(x)) ==
+                  SDL_tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -60,7 +61,9 @@ bool IsUnwantedInvisibleDriver(std::string_view driver, const char* requested) {
   }
 }
 
-SdlSession::~SdlSession() { Quit(); }
+SdlSession::~SdlSession() {
+  Quit();
+}
 
 void SdlSession::Prepare() {
   if (!prepared_) PrepareSdl();
@@ -90,7 +93,8 @@ void SdlSession::InitVideo() {
 void SdlSession::OpenWindow(int width, int height, std::string_view caption) {
   InitVideo();
   CloseWindow();
-  window_ = std::make_unique<SdlWindow>(width, height, "symdiag \xe2\x80\x94 " + std::string(caption));
+  window_ =
+      std::make_unique<SdlWindow>(width, height, "symdiag \xe2\x80\x94 " + std::string(caption));
   SDL_StartTextInput();
 }
 
@@ -198,7 +202,8 @@ void SdlSession::HandleEvent(const SDL_Event& event) {
       // The text event of this key follows it; it counts only without Alt
       // and Ctrl (Alt+P also types "p").
       textTaken_ = TakesText(event.key.keysym.mod);
-      for (const int code : KeyDownCodes(event.key.keysym.sym, event.key.keysym.mod)) keys_.push_back(code);
+      for (const int code : KeyDownCodes(event.key.keysym.sym, event.key.keysym.mod))
+        keys_.push_back(code);
       break;
     }
     case SDL_TEXTINPUT:

@@ -3,8 +3,8 @@
 // window, and turns a close request into WindowClosed at the next wait.
 #pragma once
 
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>

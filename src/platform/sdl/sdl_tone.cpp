@@ -19,7 +19,8 @@ std::vector<std::int16_t> SquareWave(int sampleRate, int hz, int ms, std::int16_
   for (long long i = 0; i < count; ++i) {
     // Which half period sample i falls in, counted in exact integers.
     const long long halfPeriod = i * 2 * hz / sampleRate;
-    samples[static_cast<std::size_t>(i)] = (halfPeriod % 2 == 0) ? amplitude : static_cast<std::int16_t>(-amplitude);
+    samples[static_cast<std::size_t>(i)] =
+        (halfPeriod % 2 == 0) ? amplitude : static_cast<std::int16_t>(-amplitude);
   }
   return samples;
 }

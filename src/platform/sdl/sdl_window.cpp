@@ -21,7 +21,9 @@ PictureFit FitPicture(int outputWidth, int outputHeight, int pictureWidth, int p
 
 int OpeningScale(int pictureWidth, int pictureHeight, int displayWidth, int displayHeight) {
   int scale = 2;
-  while (scale > 1 && (pictureWidth * scale > displayWidth || pictureHeight * scale > displayHeight)) --scale;
+  while (scale > 1 &&
+         (pictureWidth * scale > displayWidth || pictureHeight * scale > displayHeight))
+    --scale;
   return scale;
 }
 
@@ -56,16 +58,18 @@ int DisplayScale(int width, int height) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(int width, int height, const std::string& title) : width_(width), height_(height) {
+SdlWindow::SdlWindow(int width, int height, const std::string& title)
+    : width_(width), height_(height) {
   const int scale = DisplayScale(width, height);
   {
     Utf8CharacterType utf8Title;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                               height * scale, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width * scale, height * scale, SDL_WINDOW_RESIZABLE);
   }
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ != nullptr)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
   if (texture_ == nullptr) {
     const std::string reason = SDL_GetError();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

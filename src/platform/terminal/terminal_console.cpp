@@ -71,7 +71,9 @@ std::string Sgr(int pcColour, int normalBase, int brightBase) {
   return "\x1b[" + std::to_string(code) + "m";
 }
 
-bool IsLineEnd(int byte) { return byte == '\n' || byte == '\r'; }
+bool IsLineEnd(int byte) {
+  return byte == '\n' || byte == '\r';
+}
 
 template <typename F>
 class ScopeExit {
@@ -100,20 +102,30 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd) : input_(inputFd), o
   InstallSignalHandlers();
 }
 
-TerminalConsole::~TerminalConsole() { Restore(); }
+TerminalConsole::~TerminalConsole() {
+  Restore();
+}
 
-void TerminalConsole::TextColor(int colour) { Emit(Sgr(colour, 30, 90)); }
+void TerminalConsole::TextColor(int colour) {
+  Emit(Sgr(colour, 30, 90));
+}
 
-void TerminalConsole::TextBackground(int colour) { Emit(Sgr(colour, 40, 100)); }
+void TerminalConsole::TextBackground(int colour) {
+  Emit(Sgr(colour, 40, 100));
+}
 
-void TerminalConsole::ClrScr() { Emit("\x1b[2J\x1b[H"); }
+void TerminalConsole::ClrScr() {
+  Emit("\x1b[2J\x1b[H");
+}
 
 void TerminalConsole::GotoXY(int column, int row) {
   if (column < 1 || column > kTextColumns || row < 1 || row > kTextRows) return;
   Emit("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
 }
 
-void TerminalConsole::Write(std::string_view text) { Emit(text); }
+void TerminalConsole::Write(std::string_view text) {
+  Emit(text);
+}
 
 void TerminalConsole::Emit(std::string_view bytes) {
   outBuffer_.append(bytes);
