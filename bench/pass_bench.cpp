@@ -1,6 +1,8 @@
 // One pass of the diagram without its key read: the window computed anew
 // and the whole screen drawn into the framebuffer, for a light curve of 500
-// and of 32767 observations, plain and with the symmetric diagram shown.
+// and of 32767 observations; and a Left or Right press during a
+// determination (the mirrored curve moved and the pass that follows), before
+// F4 and with the minimum accepted. Budget: 100 us (500) and 2 ms (32767).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,12 +13,13 @@
 #include <string_view>
 
 #include "diagram/drawing.h"
-#include "diagram/geometry.h"
+#include "diagram/run_diagram.h"
 #include "diagram/symmetric.h"
 #include "observations/diagram_state.h"
 #include "observations/visibility.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "results/minimum.h"
 
 namespace symdiag {
 namespace {
@@ -67,16 +70,7 @@ void LoadLightCurve(DiagramState& s, int count) {
 
 // The start of a run: the screen and the stored images.
 void OpenScreen(DiagramState& s, Platform& p) {
-  p.InitGraph("bench");
-  Graphics& g = p.Gfx();
-  s.MaxX = g.GetMaxX();
-  s.MaxY = g.GetMaxY();
-  s.RectSize = RectSizeFor(s.MaxX);
-  s.UnderBoxImage = g.GetImage(0, 0, 11, 11);
-  s.BlankImage = g.GetImage(0, 0, 11, 11);
-  g.Rectangle(0, 0, 11, 11);
-  s.BoxImage = g.GetImage(0, 0, 11, 11);
-  g.ClearDevice();
+  StartGraphics(s, p);
   s.DiagramActive = 1;
 }
 
@@ -98,29 +92,39 @@ void BM_Pass(benchmark::State& state) {
 }
 BENCHMARK(BM_Pass)->Arg(500)->Arg(kMaxObservations)->Unit(benchmark::kMicrosecond);
 
-// A Left or Right press with the symmetric diagram shown: the move and the
-// pass that follows it.
-void BM_SymmetricPass(benchmark::State& state) {
+// range(0): observations; range(1): 1 when the minimum is accepted.
+void BM_ArrowPress(benchmark::State& state) {
   BenchPlatform p;
   DiagramState s;
   OpenScreen(s, p);
   LoadLightCurve(s, static_cast<int>(state.range(0)));
   Pass(s, p);
   AddSymmetricDiagram(s);
+  Pass(s, p);
+  if (state.range(1) == 1) {
+    AcceptMinimum(s);
+    Pass(s, p);
+  }
   int direction = keys::kRight;
-  int moves = 0;
+  int presses = 0;
   for (auto _ : state) {
     MoveSymmetricDiagram(s, direction);
-    // Back and forth, so that the mirrored curve stays on the screen.
-    if (++moves == 50) {
-      moves = 0;
+    Pass(s, p);
+    // Back and forth over a fifth of the window, as a user slides it.
+    if (++presses == 100) {
+      presses = 0;
       direction = direction == keys::kRight ? keys::kLeft : keys::kRight;
     }
-    Pass(s, p);
     benchmark::DoNotOptimize(p.Gfx().Screen().Pixels().data());
   }
 }
-BENCHMARK(BM_SymmetricPass)->Arg(500)->Arg(kMaxObservations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArrowPress)
+    ->ArgNames({"obs", "accepted"})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Args({kMaxObservations, 0})
+    ->Args({kMaxObservations, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace symdiag

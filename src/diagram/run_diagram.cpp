@@ -11,22 +11,6 @@
 namespace symdiag {
 namespace {
 
-// Graphics on, the screen's size read once, and the small images captured
-// from the still blank screen: the blank patch, and the white square of the
-// cursor and of the rectangle-mode mark.
-void StartGraphics(DiagramState& s, Platform& p) {
-  p.InitGraph(s.FileName);
-  Graphics& g = p.Gfx();
-  s.MaxX = g.GetMaxX();
-  s.MaxY = g.GetMaxY();
-  s.RectSize = RectSizeFor(s.MaxX);
-  s.UnderBoxImage = g.GetImage(0, 0, 11, 11);
-  s.BlankImage = g.GetImage(0, 0, 11, 11);
-  g.Rectangle(0, 0, 11, 11);
-  s.BoxImage = g.GetImage(0, 0, 11, 11);
-  g.ClearDevice();
-}
-
 // What every run starts from; the minimum and the results of an earlier
 // run must not reach this file's reports.
 void ResetRunState(DiagramState& s) {
@@ -72,6 +56,21 @@ void MakePass(DiagramState& s, Platform& p) {
 }
 
 }  // namespace
+
+// The blank patch, and the white square of the cursor and of the
+// rectangle-mode mark, are captured before anything is drawn.
+void StartGraphics(DiagramState& s, Platform& p) {
+  p.InitGraph(s.FileName);
+  Graphics& g = p.Gfx();
+  s.MaxX = g.GetMaxX();
+  s.MaxY = g.GetMaxY();
+  s.RectSize = RectSizeFor(s.MaxX);
+  s.UnderBoxImage = g.GetImage(0, 0, 11, 11);
+  s.BlankImage = g.GetImage(0, 0, 11, 11);
+  g.Rectangle(0, 0, 11, 11);
+  s.BoxImage = g.GetImage(0, 0, 11, 11);
+  g.ClearDevice();
+}
 
 int RunDiagram(DiagramState& s, Platform& p) {
   s.DiagramActive = 1;

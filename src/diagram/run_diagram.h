@@ -11,4 +11,8 @@ namespace symdiag {
 // Expects s.FileName, s.SkipCount and s.PrinterOpen = 0. Always returns 100.
 int RunDiagram(DiagramState& s, Platform& p);
 
+// The graphics part of the start of a run: graphics on, the screen's size
+// read once, and the small images captured from the still blank screen.
+void StartGraphics(DiagramState& s, Platform& p);
+
 }  // namespace symdiag
