@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "key_screens.h"
 #include "platform/scripted/script_runner.h"
 #include "shell/shell.h"
 
@@ -63,43 +64,8 @@ inline std::string ReadAll(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What happened after one key was read, up to the next key read; the 0 of
-// an extended key starts no screen of its own.
-struct KeyScreen {
-  int key = -1;
-  std::vector<std::string> events;
-
-  bool Has(std::string_view event) const {
-    return std::find(events.begin(), events.end(), event) != events.end();
-  }
-  bool Redrawn() const { return Has("clear"); }
-  std::vector<std::string> Starting(std::string_view prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& e : events) {
-      if (e.rfind(prefix, 0) == 0) found.push_back(e);
-    }
-    return found;
-  }
-};
-
-inline std::vector<KeyScreen> ScreensOf(const std::vector<std::string>& events) {
-  std::vector<KeyScreen> screens(1);
-  bool extendedPending = false;
-  for (const std::string& e : events) {
-    if (e.rfind("key ", 0) == 0) {
-      const int code = std::stoi(e.substr(4));
-      if (extendedPending || code != 0) {
-        screens.push_back(KeyScreen{code, {}});
-        extendedPending = false;
-      } else {
-        extendedPending = true;
-      }
-      continue;
-    }
-    screens.back().events.push_back(e);
-  }
-  return screens;
-}
+using KeyScreen = symdiag::testing::Screen;
+using symdiag::testing::ScreensOf;
 
 class CleaningScenario : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../results/recording_platform.h"
+#include "key_screens.h"
 #include "platform/scripted/script_runner.h"
 #include "shell/shell.h"
 
@@ -40,67 +41,6 @@ class DeterminationScenario : public ::testing::Test {
  private:
   ScratchCwd cwd_;
 };
-
-// What happened after one key was read, up to the next key read: the key's
-// code (the scan code of an extended key) and the events in between.
-struct Screen {
-  int key = -1;
-  std::vector<std::string> events;
-
-  bool Has(std::string_view event) const {
-    return std::find(events.begin(), events.end(), event) != events.end();
-  }
-  int Count(std::string_view prefix) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
-      return e.rfind(prefix, 0) == 0;
-    }));
-  }
-  // A new pass: the screen was cleared and drawn again.
-  bool Redrawn() const { return Has("clear"); }
-  int SolidDiscs() const { return CountEndingWith("disc", " 1"); }
-  int HatchedDiscs() const { return CountEndingWith("disc", " 7"); }
-  std::vector<std::string> HatchedDiscLines() const {
-    std::vector<std::string> found;
-    for (const std::string& e : events) {
-      if (e.rfind("disc ", 0) == 0 && e.ends_with(" 7")) found.push_back(e);
-    }
-    return found;
-  }
-  bool ShowsText(std::string_view text) const {
-    const std::string quoted = "\"" + std::string(text) + "\"";
-    return std::any_of(events.begin(), events.end(), [&](const std::string& e) {
-      return e.rfind("text ", 0) == 0 && e.ends_with(quoted);
-    });
-  }
-
- private:
-  int CountEndingWith(std::string_view prefix, std::string_view suffix) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
-      return e.rfind(prefix, 0) == 0 && e.ends_with(suffix);
-    }));
-  }
-};
-
-// The log cut at every key read; screens[0] is what came before the first
-// key. The 0 that announces an extended key starts no screen of its own.
-inline std::vector<Screen> ScreensOf(const std::vector<std::string>& events) {
-  std::vector<Screen> screens(1);
-  bool extendedPending = false;
-  for (const std::string& e : events) {
-    if (e.rfind("key ", 0) == 0) {
-      const int code = std::stoi(e.substr(4));
-      if (extendedPending || code != 0) {
-        screens.push_back(Screen{code, {}});
-        extendedPending = false;
-      } else {
-        extendedPending = true;
-      }
-      continue;
-    }
-    screens.back().events.push_back(e);
-  }
-  return screens;
-}
 
 inline std::vector<std::string> TonesOf(const std::vector<std::string>& events) {
   std::vector<std::string> tones;

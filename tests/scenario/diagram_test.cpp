@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../diagram/diagram_test_support.h"
+#include "key_screens.h"
 #include "platform/scripted/script_runner.h"
 #include "shell/shell.h"
 
@@ -23,51 +24,8 @@ using ::testing::Not;
 
 constexpr const char* kVCurve = "diagram_v.dat";  // 13 observations, faintest in the middle
 
-// What came after one key read, up to the next one; screens[0] is what the
-// run showed before its first key. An extended key is one screen.
-struct Screen {
-  int key = -1;
-  std::vector<std::string> events;
-
-  bool Has(std::string_view e) const {
-    return std::find(events.begin(), events.end(), e) != events.end();
-  }
-  int Count(std::string_view prefix) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
-      return e.rfind(prefix, 0) == 0;
-    }));
-  }
-  bool Redrawn() const { return Has("clear"); }
-  // The drawing calls only: what a user sees.
-  std::vector<std::string> Drawing() const {
-    std::vector<std::string> drawing;
-    for (const std::string& e : events) {
-      if (e.rfind("tone", 0) != 0 && e.rfind("pause", 0) != 0 && e.rfind("shot", 0) != 0) {
-        drawing.push_back(e);
-      }
-    }
-    return drawing;
-  }
-};
-
-std::vector<Screen> ScreensOf(const std::vector<std::string>& events) {
-  std::vector<Screen> screens(1);
-  bool extended = false;
-  for (const std::string& e : events) {
-    if (e.rfind("key ", 0) == 0) {
-      const int code = std::stoi(e.substr(4));
-      if (extended || code != 0) {
-        screens.push_back(Screen{code, {}});
-        extended = false;
-      } else {
-        extended = true;
-      }
-      continue;
-    }
-    screens.back().events.push_back(e);
-  }
-  return screens;
-}
+using symdiag::testing::Screen;
+using symdiag::testing::ScreensOf;
 
 class DiagramScenario : public ::testing::Test {
  protected:
