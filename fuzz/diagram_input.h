@@ -1,6 +1,7 @@
 // One input of the diagram fuzzer: arbitrary data, keys and screen size for
 // one diagram run, so that every action meets every kind of value. Before
-// each key the run must still hold its table as read (run_watch.h). The
+// each key the run must still hold its table as read (run_watch.h), and
+// every corrected file written must read back (corrected_watch.h). The
 // files the keys write land in the working directory, a scratch directory
 // emptied before every input. Shared by the fuzz target and the regression
 // tests of the inputs it found.
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corrected_watch.h"
 #include "diagram/run_diagram.h"
 #include "key_watch.h"
 #include "monkey_input.h"
@@ -65,12 +67,18 @@ inline void RunDiagramInput(std::span<const std::uint8_t> bytes, const std::file
   s->PrinterOpen = 0;
   RunWatch watch;
   watch.Start(*s);
-  KeyWatchingPlatform p(MonkeyScript(input.keys), [&] { watch.Check(*s); });
+  CorrectedFileWatch corrected;
+  const auto check = [&] {
+    watch.Check(*s);
+    corrected.Check(s.get(), watch.Reference());
+  };
+  KeyWatchingPlatform p(MonkeyScript(input.keys), check);
   p.SetNow(kMonkeyNow);
   p.SetScreenSize(input.width, input.height);
   try {
     const int result = RunDiagram(*s, p);
     Expect(result == 100, "RunDiagram returned " + std::to_string(result));
+    check();
   } catch (const ScriptExhausted&) {
   }
 }

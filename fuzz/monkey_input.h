@@ -1,21 +1,20 @@
 // One input of the key-loop fuzzer ("monkey"): arbitrary bytes as key
 // presses, the whole program run on them through the scripted back-end in
 // a scratch directory of data files, and after every key the promises the
-// program keeps checked: the observation table of a run never changes,
-// F7 and F8 modes exclude each other, the results file holds only well
-// formed records and only grows, and every corrected file reads back as the
-// observations that were not deleted when it was written. Shared by the
-// fuzz target and the regression tests of the inputs it found.
+// program keeps checked: what a run keeps of its table and its modes
+// (run_watch.h), the results file holding only well-formed records and
+// only growing, the printer spool only growing, and every corrected file
+// reading back as the observations not deleted when it was written
+// (corrected_watch.h). Shared by the fuzz target and the regression tests
+// of the inputs it found.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <regex>
-#include <set>
 #include <span>
 #include <sstream>
 #include <string>
@@ -24,17 +23,16 @@
 #include <utility>
 #include <vector>
 
+#include "corrected_watch.h"
 #include "diagram/run_diagram.h"
 #include "invariant.h"
 #include "key_watch.h"
-#include "run_watch.h"
 #include "observations/diagram_state.h"
-#include "observations/reader.h"
 #include "platform/errors.h"
 #include "platform/scripted/key_script.h"
 #include "platform/scripted/scripted_platform.h"
-#include "results/corrected_file.h"
 #include "results/report.h"
+#include "run_watch.h"
 #include "shell/program.h"
 
 namespace symdiag::fuzzing {
@@ -130,20 +128,18 @@ class Monkey {
   // `directory` is the scratch directory; everything in it is removed
   // before each input.
   Monkey(fs::path directory, std::vector<DataFixture> fixtures)
-      : directory_(std::move(directory)),
-        fixtures_(std::move(fixtures)),
-        readBack_(std::make_unique<DiagramState>()) {}
+      : directory_(std::move(directory)), fixtures_(std::move(fixtures)) {}
 
   // Runs the whole program on the keys of one input.
   void Run(std::span<const std::uint8_t> bytes);
 
+ private:
   // Called before every key the program reads.
   void BeforeKey() {
     if (live_ != nullptr) watch_.Check(*live_);
     CheckFiles();
   }
 
- private:
   // The run of one data file: the table the run must keep, read apart.
   int RunOneDiagram(DiagramState& s, Platform& p);
 
@@ -151,21 +147,18 @@ class Monkey {
   void CheckFiles() {
     CheckResultsFile();
     CheckPrinterSpool();
-    CheckCorrectedFiles();
+    corrected_.Check(live_, watch_.Reference());
   }
   void CheckResultsFile();
   void CheckRecord(const std::string& record) const;
   void CheckPrinterSpool();
-  void CheckCorrectedFiles();
-  void CheckCorrectedFile(const std::string& name);
 
   fs::path directory_;
   std::vector<DataFixture> fixtures_;
   // The run under way, and the same data file read on its own at its start.
   DiagramState* live_ = nullptr;
   RunWatch watch_;
-  std::unique_ptr<DiagramState> readBack_;
-  std::set<std::string> correctedSeen_;
+  CorrectedFileWatch corrected_;
   std::string resultsSeen_;
   std::string printerSeen_;
 };
@@ -178,7 +171,7 @@ inline void Monkey::Reset() {
     std::ofstream out(directory_ / fixture.name, std::ios::binary);
     out.write(fixture.content.data(), static_cast<std::streamsize>(fixture.content.size()));
   }
-  correctedSeen_.clear();
+  corrected_.Forget();
   resultsSeen_.clear();
   printerSeen_.clear();
   live_ = nullptr;
@@ -270,54 +263,6 @@ inline void Monkey::CheckPrinterSpool() {
   std::string content = ReadWholeFile(kPrinterPath);
   Expect(content.starts_with(printerSeen_), "the printer spool lost what it held");
   printerSeen_ = std::move(content);
-}
-
-inline void Monkey::CheckCorrectedFiles() {
-  std::error_code error;
-  if (!fs::is_directory(kCorrectedDirectory, error)) return;
-  for (const fs::directory_entry& entry : fs::directory_iterator(kCorrectedDirectory)) {
-    const std::string name = entry.path().filename().string();
-    if (correctedSeen_.insert(name).second) CheckCorrectedFile(name);
-  }
-}
-
-// A new corrected file was written by the key just handled: it must read
-// back as the observations not deleted now, magnitudes as the data file
-// has them, each rounded to 5 decimals.
-inline void Monkey::CheckCorrectedFile(const std::string& name) {
-  Expect(live_ != nullptr, "a corrected file written outside a diagram run: " + name);
-  const DiagramState& s = *live_;
-  Expect(name == s.CorrectedName, "corrected file " + name + " but CorrectedName " + s.CorrectedName);
-  std::vector<int> kept;
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    if (s.Deleted[i] == 0) kept.push_back(i);
-  }
-  DiagramState& back = *readBack_;
-  back.FileName = std::string(kCorrectedDirectory) + "/" + name;
-  back.SkipCount = 0;
-  back.Title.clear();
-  const ReadResult read = ReadDataFile(back);
-  if (kept.empty()) {
-    Expect(fs::file_size(back.FileName) == 0, "corrected file " + name + " of no observation not empty");
-    return;
-  }
-  Expect(read.outcome == ReadOutcome::Accepted, "corrected file " + name + " refused by the reader");
-  Expect(back.ObsCount == static_cast<int>(kept.size()),
-         "corrected file " + name + " holds " + std::to_string(back.ObsCount) + " of " +
-             std::to_string(kept.size()) + " observations");
-  Expect(back.Title.empty() && back.SkipCount == 0, "corrected file " + name + " read with a title");
-  const DiagramState& r = watch_.Reference();
-  for (std::size_t k = 0; k < kept.size(); ++k) {
-    const int i = kept[k];
-    const int j = static_cast<int>(k) + 1;
-    const double time = r.ObsTime[i];
-    const double mag = r.ObsMag[i];
-    // Half a unit of the fifth decimal, and the reading's own rounding.
-    if (std::fabs(back.ObsTime[j] - time) > 0.5e-5 + 1e-15 * std::fabs(time) ||
-        std::fabs(back.ObsMag[j] - mag) > 0.5e-5 + 1e-15 * std::fabs(mag)) {
-      BrokenAt("corrected file " + name + " line " + std::to_string(j) + " differs", i);
-    }
-  }
 }
 
 }  // namespace symdiag::fuzzing

@@ -1,7 +1,10 @@
 // What a diagram run keeps whatever keys are pressed: the observation table
-// the reader gave it (the magnitudes only negated, by F6), and F7 and F8
-// modes never both on. The run's data file is read on its own at the start
-// of the run, and the run's state is held against it before every key.
+// the reader gave it (the magnitudes only negated, by F6), F7 and F8 modes
+// never both on, and the stages of a determination nested as Esc undoes
+// them (an error limit only with the minimum accepted, the minimum only
+// with the symmetric diagram shown). The run's data file is read on its own
+// at the start of the run, and the run's state is held against it before
+// every key.
 #pragma once
 
 #include <memory>
@@ -44,12 +47,21 @@ class RunWatch {
     Expect((s.F7Mode == 0 || s.F7Mode == 1) && (s.F8Mode == 0 || s.F8Mode == 1),
            "F7Mode or F8Mode not a flag");
     Expect(s.F7Mode + s.F8Mode <= 1, "F7Mode and F8Mode both set");
+    CheckStages(s);
   }
 
   // The run's observations as the data file holds them.
   const DiagramState& Reference() const { return *reference_; }
 
  private:
+  static void CheckStages(const DiagramState& s) {
+    Expect(s.MinimumAccepted == 0 || s.SymmetricOn == 1, "a minimum without the symmetric diagram");
+    Expect((s.LeftSideOpen == 0 && s.RightSideOpen == 0) || s.MinimumAccepted == 1,
+           "an error limit open without a minimum");
+    Expect(s.LeftErrorConfirmed == 0 || s.LeftSideOpen == 1, "a left limit confirmed but not open");
+    Expect(s.RightErrorConfirmed == 0 || s.RightSideOpen == 1, "a right limit confirmed but not open");
+  }
+
   std::unique_ptr<DiagramState> reference_;
   bool accepted_ = false;
 };

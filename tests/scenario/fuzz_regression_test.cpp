@@ -17,6 +17,7 @@
 
 #include "../../fuzz/diagram_input.h"
 #include "../../fuzz/monkey_input.h"
+#include "../../fuzz/numbers_input.h"
 #include "../../fuzz/reader_input.h"
 #include "hardening_support.h"
 
@@ -54,6 +55,10 @@ void ReplayAll(const std::string& target,
       ADD_FAILURE() << input.filename() << ": " << e.what();
     }
   }
+}
+
+TEST(FuzzRegression, NumberInputs) {
+  ReplayAll("numbers", [](std::span<const std::uint8_t> bytes) { fuzzing::RunNumberInput(bytes); });
 }
 
 TEST(FuzzRegression, ReaderInputs) {
