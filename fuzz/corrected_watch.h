@@ -44,7 +44,8 @@ class CorrectedFileWatch {
   // Written by the key just handled: the Deleted flags are still those of
   // the moment of writing.
   void CheckNewFile(const std::string& name, const DiagramState& s, const DiagramState& reference) {
-    Expect(name == s.CorrectedName, "corrected file " + name + " but CorrectedName " + s.CorrectedName);
+    Expect(name == s.CorrectedName,
+           "corrected file " + name + " but CorrectedName " + s.CorrectedName);
     std::vector<int> kept;
     for (int i = 1; i <= s.ObsCount; ++i) {
       if (s.Deleted[i] != 0) continue;
@@ -61,11 +62,13 @@ class CorrectedFileWatch {
              "corrected file " + name + " of no observation not empty");
       return;
     }
-    Expect(read.outcome == ReadOutcome::Accepted, "corrected file " + name + " refused by the reader");
+    Expect(read.outcome == ReadOutcome::Accepted,
+           "corrected file " + name + " refused by the reader");
     Expect(back.ObsCount == static_cast<int>(kept.size()),
            "corrected file " + name + " holds " + std::to_string(back.ObsCount) + " of " +
                std::to_string(kept.size()) + " observations");
-    Expect(back.Title.empty() && back.SkipCount == 0, "corrected file " + name + " read with a title");
+    Expect(back.Title.empty() && back.SkipCount == 0,
+           "corrected file " + name + " read with a title");
     for (std::size_t k = 0; k < kept.size(); ++k) {
       const int i = kept[k];
       const int j = static_cast<int>(k) + 1;

@@ -54,7 +54,8 @@ inline DiagramInput SplitDiagramInput(std::span<const std::uint8_t> bytes) {
 }
 
 // Runs one input in `directory`, which it empties first.
-inline void RunDiagramInput(std::span<const std::uint8_t> bytes, const std::filesystem::path& directory) {
+inline void RunDiagramInput(std::span<const std::uint8_t> bytes,
+                            const std::filesystem::path& directory) {
   WorkingDirectory cwd(directory);
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(".")) {
     std::filesystem::remove_all(entry.path());

@@ -9,7 +9,9 @@
 #include <system_error>
 
 // Read by the sanitizer runtime before main; UBSAN_OPTIONS still wins.
-extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+extern "C" const char* __ubsan_default_options() {
+  return "halt_on_error=1:print_stacktrace=1";
+}
 
 namespace symdiag::fuzzing {
 

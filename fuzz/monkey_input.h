@@ -81,8 +81,7 @@ inline std::string ReadWholeFile(const fs::path& path) {
 
 // n observations from `time0` every `timeStep`, magnitudes from `mag0`
 // every `magStep`, in the data files' usual columns.
-inline std::string Observations(int n, double time0, double timeStep, double mag0,
-                                double magStep) {
+inline std::string Observations(int n, double time0, double timeStep, double mag0, double magStep) {
   std::ostringstream out;
   out.precision(10);
   out << std::fixed;
@@ -244,7 +243,8 @@ inline void Monkey::CheckRecord(const std::string& record) const {
     if (record.starts_with(field)) nameLength = field.size();
   }
   Expect(nameLength > 0, "a record without a data file's name: \"" + record + "\"");
-  Expect(record.ends_with(kMonkeyDateTail), "a record without the date and time: \"" + record + "\"");
+  Expect(record.ends_with(kMonkeyDateTail),
+         "a record without the date and time: \"" + record + "\"");
   static const std::regex kFields(
       "[ 0-9.-]{13,25}[ 0-9.-]{13,25}[ 0-9]{2}[0-9] [ 0-9]{2}[0-9][ 0-9]{2}[0-9]"
       " *-?[0-9]+\\.[0-9]{4} *-?[0-9]+\\.[0-9]{4}");

@@ -31,8 +31,8 @@ struct ReaderInput {
 
 inline ReaderInput SplitReaderInput(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return {};
-  return {bytes[0] % 4, std::string_view(reinterpret_cast<const char*>(bytes.data()) + 1,
-                                         bytes.size() - 1)};
+  return {bytes[0] % 4,
+          std::string_view(reinterpret_cast<const char*>(bytes.data()) + 1, bytes.size() - 1)};
 }
 
 inline void WriteBytes(const std::string& path, std::string_view content) {
@@ -51,7 +51,8 @@ inline void CheckTable(const DiagramState& s) {
   Expect(s.ObsCount >= 1 && s.ObsCount <= kMaxObservations,
          "ObsCount " + std::to_string(s.ObsCount) + " outside 1..32767 after acceptance");
   for (int i = 1; i <= s.ObsCount; ++i) {
-    if (!std::isfinite(s.ObsTime[i]) || !std::isfinite(s.ObsMag[i])) Broken("a value not finite", i);
+    if (!std::isfinite(s.ObsTime[i]) || !std::isfinite(s.ObsMag[i]))
+      Broken("a value not finite", i);
     if (i > 1 && s.ObsTime[i - 1] > s.ObsTime[i]) Broken("times not sorted", i);
   }
   Expect(s.Title.size() <= 25, "Title longer than 25 characters");
@@ -63,9 +64,8 @@ inline void CheckFirstPass(const DiagramState& s) {
   Expect(s.ViewTimeStart == s.ObsTime[1] && s.ViewTimeEnd == s.ObsTime[s.ObsCount],
          "the initial view is not the data's time extent");
   Expect(s.ViewMagMin <= s.ViewMagMax, "the initial magnitude window is upside down");
-  Expect(s.VisibleCount == s.ObsCount, "VisibleCount " + std::to_string(s.VisibleCount) +
-                                           " of " + std::to_string(s.ObsCount) +
-                                           " on the initial view");
+  Expect(s.VisibleCount == s.ObsCount, "VisibleCount " + std::to_string(s.VisibleCount) + " of " +
+                                           std::to_string(s.ObsCount) + " on the initial view");
   if (s.VisibleCount < 2) return;  // the no-data screen, nothing mapped
   const int right = kPlotLeft + s.PlotWidth;
   const int bottom = kPlotTop + s.PlotHeight;
@@ -73,8 +73,8 @@ inline void CheckFirstPass(const DiagramState& s) {
     if (s.InWindow[i] != 1) Broken("an observation of the initial view not visible", i);
     if (s.PlotX[i] < kPlotLeft || s.PlotX[i] > right || s.PlotY[i] < kPlotTop ||
         s.PlotY[i] > bottom) {
-      Broken("a visible observation drawn outside the plot area at " +
-                 std::to_string(s.PlotX[i]) + "," + std::to_string(s.PlotY[i]),
+      Broken("a visible observation drawn outside the plot area at " + std::to_string(s.PlotX[i]) +
+                 "," + std::to_string(s.PlotY[i]),
              i);
     }
   }
@@ -101,8 +101,7 @@ inline void RunReaderInput(std::span<const std::uint8_t> bytes, const std::strin
   // Without a key read the file was refused, and only before its second
   // observation.
   Expect(s->DiagramActive == 0, "a run ended without a key while still active");
-  Expect(s->ObsCount <= 1, "a file refused after " + std::to_string(s->ObsCount) +
-                               " observations");
+  Expect(s->ObsCount <= 1, "a file refused after " + std::to_string(s->ObsCount) + " observations");
 }
 
 }  // namespace symdiag::fuzzing

@@ -37,8 +37,8 @@ class RunWatch {
     if (s.DiagramActive != 1) return;
     const DiagramState& r = *reference_;
     Expect(accepted_, "a run goes on with a file the reader refuses: " + s.FileName);
-    Expect(s.ObsCount == r.ObsCount, "ObsCount " + std::to_string(s.ObsCount) + " instead of " +
-                                         std::to_string(r.ObsCount));
+    Expect(s.ObsCount == r.ObsCount,
+           "ObsCount " + std::to_string(s.ObsCount) + " instead of " + std::to_string(r.ObsCount));
     const double sign = s.MagnitudesReversed == 1 ? -1.0 : 1.0;
     for (int i = 1; i <= s.ObsCount; ++i) {
       if (s.ObsTime[i] != r.ObsTime[i]) BrokenAt("ObsTime changed by a key", i);
@@ -59,7 +59,8 @@ class RunWatch {
     Expect((s.LeftSideOpen == 0 && s.RightSideOpen == 0) || s.MinimumAccepted == 1,
            "an error limit open without a minimum");
     Expect(s.LeftErrorConfirmed == 0 || s.LeftSideOpen == 1, "a left limit confirmed but not open");
-    Expect(s.RightErrorConfirmed == 0 || s.RightSideOpen == 1, "a right limit confirmed but not open");
+    Expect(s.RightErrorConfirmed == 0 || s.RightSideOpen == 1,
+           "a right limit confirmed but not open");
   }
 
   std::unique_ptr<DiagramState> reference_;

@@ -5,13 +5,9 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -139,39 +135,5 @@ inline void OpenScreen(DiagramState& s, Platform& p) {
   s.BoxImage = g.GetImage(0, 0, 11, 11);
   g.ClearDevice();
 }
-
-// A fresh directory under the system's temporary directory that a test
-// works in: the working directory while it lives, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() : previous_(std::filesystem::current_path()) {
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("symdiag-diagram-" + std::to_string(random()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  // Writes `bytes` exactly as given to `name`; returns the name.
-  std::string Write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return name;
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
 
 }  // namespace symdiag::test

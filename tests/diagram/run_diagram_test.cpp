@@ -3,10 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "../support/scratch_dir.h"
 #include "diagram_test_support.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -15,21 +14,18 @@
 namespace symdiag {
 namespace {
 
-using test::ScratchDir;
 using test::TestPlatform;
+using testing::ReadAll;
+using testing::ScratchWorkDir;
 
 constexpr const char* kThreeObservations = "1.0 10.0\r\n2.0 11.0\r\n3.0 10.5\r\n";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class RunDiagramTest : public ::testing::Test {
  protected:
   // Runs the diagram on `content` with the keys given.
   int Run(const std::string& content, const std::vector<int>& keys) {
-    s.FileName = dir.Write("algol.dat", content);
+    dir.Write("algol.dat", content);
+    s.FileName = "algol.dat";
     p.Press(keys);
     return RunDiagram(s, p);
   }
@@ -42,7 +38,7 @@ class RunDiagramTest : public ::testing::Test {
     }
     return clears;
   }
-  ScratchDir dir;
+  ScratchWorkDir dir;
   TestPlatform p;
   DiagramState s;
 };
@@ -132,7 +128,8 @@ TEST_F(RunDiagramTest, FileThatCannotBeOpenedIsReported) {
 
 TEST_F(RunDiagramTest, NoWindowNoRun) {
   p.failToOpen = true;
-  s.FileName = dir.Write("algol.dat", kThreeObservations);
+  dir.Write("algol.dat", kThreeObservations);
+  s.FileName = "algol.dat";
   EXPECT_THROW(RunDiagram(s, p), GraphicsUnavailable);
 }
 
@@ -164,7 +161,8 @@ TEST_F(RunDiagramTest, ClosingTheWindowEndsTheRunFromAnyWait) {
   for (const auto& [content, keys] : cases) {
     TestPlatform q;
     DiagramState t;
-    t.FileName = dir.Write("algol.dat", content);
+    dir.Write("algol.dat", content);
+    t.FileName = "algol.dat";
     q.Press(keys);
     EXPECT_EQ(RunDiagram(t, q), 100);
     EXPECT_EQ(q.log.lines.back(), "graph close");
@@ -191,7 +189,8 @@ TEST_F(RunDiagramTest, EndClosesThePrinterWithItsBytesOnce) {
     RemoveFile("lpt1");
     t.PrinterOpen = 1;
     t.Printer = OutputFile::Open("lpt1", OutputFile::Mode::Append, true);
-    t.FileName = dir.Write("algol.dat", kThreeObservations);
+    dir.Write("algol.dat", kThreeObservations);
+    t.FileName = "algol.dat";
     q.Press(keys);
     EXPECT_EQ(RunDiagram(t, q), 100);
     EXPECT_EQ(ReadAll("lpt1"), "\x1a\x0c");

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "platform/errors.h"
 
 namespace symdiag {
@@ -41,12 +41,7 @@ class FilesTest : public ::testing::Test {
     std::ofstream out(name, std::ios::binary);
     out << bytes;
   }
-  static std::string Contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string Contents(const std::string& name) { return testing::ReadAll(name); }
 
   fs::path dir_;
   fs::path previous_;

@@ -6,12 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "platform/errors.h"
 #include "platform/scripted/key_script.h"
 
@@ -19,27 +17,6 @@ namespace symdiag {
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::random_device random;
-    for (;;) {
-      path_ = fs::temp_directory_path() / ("symdiag-scripted-" + std::to_string(random()));
-      if (fs::create_directory(path_)) break;
-    }
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 class RecordingLog : public EventLog {
  public:
@@ -78,13 +55,6 @@ PngPicture ReadPng(const fs::path& path) {
     ADD_FAILURE() << "cannot decode " << path << ": " << image.message;
   }
   return picture;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 ScriptedPlatform WithKeys(std::string_view script) {
@@ -306,7 +276,7 @@ TEST(ScriptedPlatformTest, TextModeKeepsTheTextScreen) {
 // --- shots ---
 
 TEST(ScriptedShotTest, GraphicsShotHoldsTheShownColoursOfEveryPixel) {
-  ScratchDirectory dir;
+  testing::ScratchDir dir;
   RecordingLog log;
   ScriptedPlatform p = WithKeys("shot:diagram Esc");
   p.SetShotsDirectory((dir.Path() / "new" / "shots").string());
@@ -343,7 +313,7 @@ TEST(ScriptedShotTest, GraphicsShotHoldsTheShownColoursOfEveryPixel) {
 }
 
 TEST(ScriptedShotTest, TextShotHoldsTheTwentyFiveLines) {
-  ScratchDirectory dir;
+  testing::ScratchDir dir;
   ScriptedPlatform p = WithKeys("shot:menu \"1\" Enter");
   p.SetShotsDirectory(dir.Path().string());
   p.GotoXY(5, 1);
@@ -351,13 +321,13 @@ TEST(ScriptedShotTest, TextShotHoldsTheTwentyFiveLines) {
   p.GotoXY(15, 24);
   p.Write("Enter file number");
   EXPECT_EQ(p.ReadLine(), "1");
-  EXPECT_EQ(ReadText(dir.Path() / "menu.txt"),
+  EXPECT_EQ(testing::ReadAll(dir.Path() / "menu.txt"),
             "    1.algol.dat\n" + std::string(22, '\n') + "              Enter file number\n\n");
   EXPECT_FALSE(fs::exists(dir.Path() / "menu.png"));
 }
 
 TEST(ScriptedShotTest, ShotsWaitForTheKeyTheyStandBefore) {
-  ScratchDirectory dir;
+  testing::ScratchDir dir;
   ScriptedPlatform p = WithKeys("\"a\" shot:one shot:two Esc");
   p.SetShotsDirectory(dir.Path().string());
   p.Write("before");
@@ -366,12 +336,12 @@ TEST(ScriptedShotTest, ShotsWaitForTheKeyTheyStandBefore) {
   p.ClrScr();
   p.Write("after");
   p.ReadKey();
-  EXPECT_EQ(ReadText(dir.Path() / "one.txt"), "after\n" + std::string(24, '\n'));
-  EXPECT_EQ(ReadText(dir.Path() / "two.txt"), "after\n" + std::string(24, '\n'));
+  EXPECT_EQ(testing::ReadAll(dir.Path() / "one.txt"), "after\n" + std::string(24, '\n'));
+  EXPECT_EQ(testing::ReadAll(dir.Path() / "two.txt"), "after\n" + std::string(24, '\n'));
 }
 
 TEST(ScriptedShotTest, TrailingShotsAreTakenBeforeExhaustion) {
-  ScratchDirectory dir;
+  testing::ScratchDir dir;
   RecordingLog log;
   ScriptedPlatform p = WithKeys("Esc shot:last");
   p.SetShotsDirectory(dir.Path().string());
@@ -379,12 +349,12 @@ TEST(ScriptedShotTest, TrailingShotsAreTakenBeforeExhaustion) {
   p.ReadKey();
   p.Write("final screen");
   EXPECT_THROW(p.ReadKey(), ScriptExhausted);
-  EXPECT_EQ(ReadText(dir.Path() / "last.txt"), "final screen\n" + std::string(24, '\n'));
+  EXPECT_EQ(testing::ReadAll(dir.Path() / "last.txt"), "final screen\n" + std::string(24, '\n'));
   EXPECT_EQ(log.lines, (std::vector<std::string>{"key 27", "shot last"}));
 }
 
 TEST(ScriptedShotTest, ShotsGoToTheWorkingDirectoryByDefault) {
-  ScratchDirectory dir;
+  testing::ScratchDir dir;
   const fs::path previous = fs::current_path();
   fs::current_path(dir.Path());
   {
@@ -396,7 +366,7 @@ TEST(ScriptedShotTest, ShotsGoToTheWorkingDirectoryByDefault) {
 }
 
 TEST(ScriptedShotTest, ShotThatCannotBeWrittenIsReported) {
-  ScratchDirectory dir;
+  testing::ScratchDir dir;
   std::ofstream(dir.Path() / "plain-file") << "x";
   ScriptedPlatform p = WithKeys("shot:s Esc");
   p.SetShotsDirectory((dir.Path() / "plain-file").string());

@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../diagram/diagram_test_support.h"
+#include "../support/scratch_dir.h"
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
 #include "platform/errors.h"
@@ -21,15 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Observation;
-using test::ScratchDir;
 using test::TestPlatform;
+using testing::ReadAll;
+using testing::ScratchWorkDir;
 
 constexpr const char* kSentLine = "text 250 320 \"Data were sent to file after correction\"";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Names in DATA_COR, sorted.
 std::vector<std::string> CorrectedFiles() {
@@ -77,7 +73,7 @@ class CorrectedName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(CorrectedName, IsTheFirstFreeNumberedName) {
   const NameCase& c = GetParam();
-  ScratchDir dir;
+  ScratchWorkDir dir;
   fs::create_directory(kCorrectedDirectory);
   for (const std::string& taken : c.taken) {
     std::ofstream(fs::path(kCorrectedDirectory) / taken, std::ios::binary) << "taken " << taken;
@@ -126,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CorrectedNameTaken, ByADirectoryIsSkipped) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   fs::create_directories(fs::path(kCorrectedDirectory) / "ALGOL1.PRI");
   CorrectionRun run("ALGOL.PRI");
   run.Write();
@@ -135,7 +131,7 @@ TEST(CorrectedNameTaken, ByADirectoryIsSkipped) {
 }
 
 TEST(CorrectedNameTaken, ByALinkIsSkippedAndTheLinkLeftAlone) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   fs::create_directory(kCorrectedDirectory);
   std::ofstream("elsewhere.dat", std::ios::binary) << "keep";
   fs::create_symlink("../elsewhere.dat", fs::path(kCorrectedDirectory) / "ALGOL1.PRI");
@@ -148,7 +144,7 @@ TEST(CorrectedNameTaken, ByALinkIsSkippedAndTheLinkLeftAlone) {
 }
 
 TEST(CorrectedNameTaken, ADirectoryPartNeverLeavesDataCor) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   CorrectionRun run("../x.dat");
   run.Write();
   EXPECT_EQ(CorrectedFiles(), (std::vector<std::string>{"x1.dat"}));
@@ -157,7 +153,7 @@ TEST(CorrectedNameTaken, ADirectoryPartNeverLeavesDataCor) {
 }
 
 TEST(CorrectedData, TwoInARowGiveTwoFiles) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   CorrectionRun run("ALGOL.PRI");
   run.Write();
   run.s.Deleted[1] = 1;
@@ -172,7 +168,7 @@ TEST(CorrectedData, TwoInARowGiveTwoFiles) {
 // --- what the file holds ---
 
 TEST(CorrectedData, HoldsEveryKeptObservationInTableOrder) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   CorrectionRun run("MIX.dat", {{0.5, -1.25},
                                 {12.345678, 10.000004},
                                 {99.999996, 999.999996},
@@ -193,7 +189,7 @@ TEST(CorrectedData, HoldsEveryKeptObservationInTableOrder) {
 }
 
 TEST(CorrectedData, EveryObservationDeletedGivesAnEmptyFile) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   CorrectionRun run("ALGOL.PRI");
   run.s.Deleted[1] = 1;
   run.s.Deleted[2] = 1;
@@ -204,7 +200,7 @@ TEST(CorrectedData, EveryObservationDeletedGivesAnEmptyFile) {
 }
 
 TEST(CorrectedData, AfterF6HoldsTheMagnitudesOfTheDataFile) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   CorrectionRun run("ALGOL.PRI", {{1.0, 8.25}, {2.0, -0.5}, {3.0, 9.0}});
   // F6 has turned the diagram upside down.
   for (int i = 1; i <= run.s.ObsCount; ++i) run.s.ObsMag[i] = -run.s.ObsMag[i];
@@ -216,7 +212,7 @@ TEST(CorrectedData, AfterF6HoldsTheMagnitudesOfTheDataFile) {
 }
 
 TEST(CorrectedData, SaysSoOnTheScreenAndTheRunGoesOn) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   CorrectionRun run("ALGOL.PRI");
   run.s.SymmetricOn = 1;
   run.s.MinimumAccepted = 1;
@@ -237,7 +233,7 @@ TEST(CorrectedData, SaysSoOnTheScreenAndTheRunGoesOn) {
 
 // The file read back: the kept observations, rounded to 5 decimals, in order.
 TEST(CorrectedData, IsReadBackLikeAnyDataFile) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   const std::vector<Observation> obs = {{2450100.123456, 8.123456},  {2450100.2, 8.4},
                                         {2450100.234567, 8.65432},   {2450100.3, 8.7},
                                         {2450100.300001, -0.000004}, {2450100.4, 8.1}};
@@ -262,7 +258,7 @@ TEST(CorrectedData, IsReadBackLikeAnyDataFile) {
 // --- failures ---
 
 TEST(CorrectedDataFailure, DataCorAsAFileIsTheRunTimeError) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   std::ofstream(kCorrectedDirectory, std::ios::binary) << "not a directory";
   CorrectionRun run("ALGOL.PRI");
   try {
@@ -277,7 +273,7 @@ TEST(CorrectedDataFailure, DataCorAsAFileIsTheRunTimeError) {
 }
 
 TEST(CorrectedDataFailure, ANameTooLongIsTheRunTimeErrorAndLeavesNothing) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   CorrectionRun run(std::string(251, 'a') + ".dat");  // 255 characters; the "1" makes 256
   try {
     run.Write();

@@ -1,7 +1,7 @@
 // Test helpers for the determination: a Platform that keeps every event
 // (tones, pauses, keys and, traced, every text drawn) and answers keys from
-// a queue; a state built from a list of observations; and a scratch working
-// directory that is left again at the end of the test.
+// a queue; a state built from a list of observations; and whole files
+// written (the scratch directories and ReadAll come with support/scratch_dir.h).
 #pragma once
 
 #include <algorithm>
@@ -9,15 +9,13 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "observations/diagram_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -116,41 +114,6 @@ inline VCurve MakeVCurve(int k, double middleTime, double step, double depth = 1
     v.mags.push_back(depth - 0.05 * std::abs(i));
   }
   return v;
-}
-
-// A fresh working directory for one test; the former one is restored and
-// the directory removed when the test ends.
-class ScratchCwd {
- public:
-  ScratchCwd() : previous_(std::filesystem::current_path()) {
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("symdiag-determination-" + std::to_string(random()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchCwd() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchCwd(const ScratchCwd&) = delete;
-  ScratchCwd& operator=(const ScratchCwd&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
-
-inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void WriteAll(const std::filesystem::path& path, std::string_view bytes) {

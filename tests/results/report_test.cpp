@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadAll;
 using testing::RecordingPlatform;
-using testing::ScratchCwd;
+using testing::ScratchWorkDir;
 using testing::TextAt;
 using testing::WriteAll;
 
@@ -65,7 +65,7 @@ std::string ReportOf(const std::string& fileName) {
 // --- Alt+f ---
 
 TEST(AppendResults, TheWorkedExampleComesOutByteForByte) {
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   auto s = WorkedExample();
   RecordingPlatform p;
   p.now = WorkedExampleNow();
@@ -81,7 +81,7 @@ TEST(AppendResults, TheWorkedExampleComesOutByteForByte) {
 }
 
 TEST(AppendResults, EachRecordEndsTheLineBeforeIt) {
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   fs::create_directory(kResultsDirectory);
   WriteAll(kResultsPath, "\r\nEARLIER RECORD");
   auto s = WorkedExample();
@@ -106,7 +106,7 @@ class EndMarkTest : public ::testing::TestWithParam<EndMarkCase> {};
 
 TEST_P(EndMarkTest, ACtrlZNearTheEndIsCutAndNothingElse) {
   const EndMarkCase& c = GetParam();
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   fs::create_directory(kResultsDirectory);
   WriteAll(kResultsPath, c.before);
   auto s = WorkedExample();
@@ -139,7 +139,7 @@ class NameFieldTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameFieldTest, TheMarkIsTakenOffAndShortNamesArePadded) {
   const NameCase& c = GetParam();
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   auto s = WorkedExample();
   s->FileName = c.fileName;
   RecordingPlatform p;
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppendResults, AWrittenRecordNeedsAResultsScreenThatPassedItsTest) {
   for (auto [shown, complete] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}}) {
-    ScratchCwd cwd;
+    ScratchWorkDir cwd;
     auto s = WorkedExample();
     s->ResultsShown = shown;
     s->ResultsComplete = complete;
@@ -176,7 +176,7 @@ TEST(AppendResults, AWrittenRecordNeedsAResultsScreenThatPassedItsTest) {
 }
 
 TEST(AppendResults, AResultsDirectoryThatCannotBeMadeIsARunTimeError) {
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   WriteAll(kResultsDirectory, "not a directory");
   auto s = WorkedExample();
   RecordingPlatform p;
@@ -192,7 +192,7 @@ TEST(AppendResults, AResultsDirectoryThatCannotBeMadeIsARunTimeError) {
 }
 
 TEST(AppendResults, AResultsFileThatIsADirectoryIsARunTimeError) {
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   fs::create_directories(kResultsPath);
   auto s = WorkedExample();
   RecordingPlatform p;
@@ -203,7 +203,7 @@ TEST(AppendResults, AResultsFileThatIsADirectoryIsARunTimeError) {
 // --- Alt+p and the end of the run ---
 
 TEST(PrintResults, PrintsTheReportOnceForEachPressAndClosesItOnceAtTheEnd) {
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   WriteAll(kPrinterPath, "EARLIER RUN");
   auto s = WorkedExample();
   RecordingPlatform p;
@@ -224,7 +224,7 @@ TEST(PrintResults, PrintsTheReportOnceForEachPressAndClosesItOnceAtTheEnd) {
 }
 
 TEST(PrintResults, AfterTheRecordTheNameShowsItsBlanks) {
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   auto s = WorkedExample();
   RecordingPlatform p;
   p.now = WorkedExampleNow();
@@ -235,7 +235,7 @@ TEST(PrintResults, AfterTheRecordTheNameShowsItsBlanks) {
 }
 
 TEST(PrintResults, ASpoolThatCannotBeOpenedIsARunTimeError) {
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   fs::create_directory(kPrinterPath);
   auto s = WorkedExample();
   RecordingPlatform p;
@@ -249,7 +249,7 @@ TEST(PrintResults, ASpoolThatCannotBeOpenedIsARunTimeError) {
 }
 
 TEST(ClosePrinter, WithoutAReportNothingReachesThePrinter) {
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   auto s = WorkedExample();
   s->PrinterOpen = 0;
   ClosePrinter(*s, true);
@@ -260,7 +260,7 @@ TEST(ClosePrinter, WithoutAReportNothingReachesThePrinter) {
 // A spool whose writes fail: the check after Esc raises, End ignores it.
 TEST(ClosePrinter, AFailingSpoolRaisesOnlyWhenChecked) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  ScratchCwd cwd;
+  ScratchWorkDir cwd;
   fs::create_symlink("/dev/full", kPrinterPath);
   auto s = WorkedExample();
   RecordingPlatform p;

@@ -8,15 +8,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "key_screens.h"
 #include "platform/scripted/script_runner.h"
 #include "shell/shell.h"
@@ -59,31 +56,16 @@ inline std::string BandWithout(const std::set<int>& deleted) {
   return content;
 }
 
-inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using symdiag::testing::ReadAll;
 
 using KeyScreen = symdiag::testing::Screen;
 using symdiag::testing::ScreensOf;
 
 class CleaningScenario : public ::testing::Test {
  protected:
-  CleaningScenario() : previous_(std::filesystem::current_path()) {
-    std::random_device random;
-    for (;;) {
-      dir_ =
-          std::filesystem::temp_directory_path() / ("symdiag-cleaning-" + std::to_string(random()));
-      if (std::filesystem::create_directory(dir_)) break;
-    }
-    std::filesystem::current_path(dir_);
+  CleaningScenario() {
     std::filesystem::copy_file(std::filesystem::path(SYMDIAG_TEST_DATA) / "cleaning_band.dat",
-                               dir_ / "band.dat");
-  }
-  ~CleaningScenario() override {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
+                               Dir() / "band.dat");
   }
 
   // symdiag band.dat (or `args`) with `keys`, the drawing traced.
@@ -98,19 +80,20 @@ class CleaningScenario : public ::testing::Test {
   // The names in DATA_COR, sorted.
   std::vector<std::string> CorrectedFiles() const {
     std::vector<std::string> names;
-    if (!std::filesystem::is_directory(dir_ / "DATA_COR")) return names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "DATA_COR")) {
+    if (!std::filesystem::is_directory(Dir() / "DATA_COR")) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir() / "DATA_COR")) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string Corrected(const std::string& name) const { return ReadAll(dir_ / "DATA_COR" / name); }
-  const std::filesystem::path& Dir() const { return dir_; }
+  std::string Corrected(const std::string& name) const {
+    return ReadAll(Dir() / "DATA_COR" / name);
+  }
+  const std::filesystem::path& Dir() const { return dir_.Path(); }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
+  symdiag::testing::ScratchWorkDir dir_;
 };
 
 }  // namespace symdiag::cleaning

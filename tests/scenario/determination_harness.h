@@ -39,7 +39,7 @@ class DeterminationScenario : public ::testing::Test {
   std::string Contents(const std::string& name) const { return ReadAll(PathOf(name)); }
 
  private:
-  ScratchCwd cwd_;
+  ScratchWorkDir cwd_;
 };
 
 inline std::vector<std::string> TonesOf(const std::vector<std::string>& events) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../diagram/diagram_test_support.h"
+#include "../support/scratch_dir.h"
 #include "key_screens.h"
 #include "platform/scripted/script_runner.h"
 #include "shell/shell.h"
@@ -44,7 +44,7 @@ class DiagramScenario : public ::testing::Test {
   }
 
  private:
-  test::ScratchDir dir_;
+  testing::ScratchWorkDir dir_;
 };
 
 TEST_F(DiagramScenario, FirstScreenOfALightCurve) {

@@ -116,7 +116,9 @@ Observations TableOf(Observations data) {
 std::string EveryKey(const std::string& zoomToExtremes) {
   return "\"1\" Enter "
          "F1 Space Alt+F1 Alt+F2 F9 F2 Ins "
-         "Left*3 Right*3 Up*3 Down*3 " + zoomToExtremes + " Home "
+         "Left*3 Right*3 Up*3 Down*3 " +
+         zoomToExtremes +
+         " Home "
          "F8 Left*3 Right*2 Up*3 Down*2 F7 Right Up F7 "
          "Right*5 Down*5 Del Alt+n Space Up*2 Left Del "
          "Ctrl+k Right*40 Del Ctrl+k Left*10 Del Ctrl+k Right*3 Esc Ctrl+f "
@@ -136,7 +138,9 @@ struct ExtremeData {
   double minimum;
 };
 
-void PrintTo(const ExtremeData& data, std::ostream* out) { *out << data.name; }
+void PrintTo(const ExtremeData& data, std::ostream* out) {
+  *out << data.name;
+}
 
 constexpr double kNoMinimum = std::numeric_limits<double>::quiet_NaN();
 
@@ -198,7 +202,8 @@ bool ReadableBack(const Observations& table) {
 
 std::size_t LinesOf(const std::string& text) {
   std::size_t lines = 0;
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+       at = text.find("\r\n", at + 2)) {
     ++lines;
   }
   return lines;
@@ -209,7 +214,8 @@ std::vector<std::string> RecordsOf(const std::string& text) {
   std::vector<std::string> records;
   for (std::size_t at = text.find("\r\n"); at != std::string::npos;) {
     const std::size_t next = text.find("\r\n", at + 2);
-    records.push_back(text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+    records.push_back(
+        text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
     at = next;
   }
   return records;
@@ -271,10 +277,12 @@ TEST_P(ExtremeDataTest, EveryKeyWorksAndTheFilesWrittenHoldTheData) {
   }
   if (!std::isnan(data.minimum)) {
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back().substr(12, 25).rfind(CutTo(FormatWithKind(data.minimum, 1), 25), 0), 0u)
+    EXPECT_EQ(records.back().substr(12, 25).rfind(CutTo(FormatWithKind(data.minimum, 1), 25), 0),
+              0u)
         << records.back();
-    EXPECT_NE(spool.find("TIME OF MINIMUM  :" + CutTo(FormatWithKind(data.minimum, 1), 25) + "\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        spool.find("TIME OF MINIMUM  :" + CutTo(FormatWithKind(data.minimum, 1), 25) + "\r\n"),
+        std::string::npos);
   }
 }
 

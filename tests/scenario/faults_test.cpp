@@ -39,7 +39,8 @@ std::string EarlierRecords() {
 // Earlier reports filling the spool to just below 1 KiB.
 std::string EarlierReports() {
   std::string reports;
-  while (reports.size() < 1000) reports += "\r\nFile: algol.pri\r\n==============================\r\n";
+  while (reports.size() < 1000)
+    reports += "\r\nFile: algol.pri\r\n==============================\r\n";
   return reports;
 }
 
@@ -70,8 +71,7 @@ const FaultCase kCases[] = {
      }},
     {"PrinterOnAFullDisk",
      [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "lpt1"); }, "Alt+p End", 0,
-     ENOSPC, "lpt1",
-     [](const fs::path& dir) { EXPECT_TRUE(fs::is_symlink(dir / "lpt1")); }},
+     ENOSPC, "lpt1", [](const fs::path& dir) { EXPECT_TRUE(fs::is_symlink(dir / "lpt1")); }},
     {"ResultsFileOnAFullDisk",
      [](const fs::path& dir) {
        fs::create_directory(dir / "Kestrova");
@@ -101,16 +101,17 @@ const FaultCase kCases[] = {
      }},
 };
 
-void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+  *out << fault.name;
+}
 
 class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 // The graphics screen is closed after the last key was read and not opened
 // again.
 bool GraphicsClosedAtTheEnd(const std::vector<std::string>& log) {
-  const auto lastKey = std::find_if(log.rbegin(), log.rend(), [](const std::string& line) {
-    return line.rfind("key ", 0) == 0;
-  });
+  const auto lastKey = std::find_if(
+      log.rbegin(), log.rend(), [](const std::string& line) { return line.rfind("key ", 0) == 0; });
   const auto lastClose = std::find(log.rbegin(), log.rend(), "graph close");
   const auto lastOpen = std::find_if(log.rbegin(), log.rend(), [](const std::string& line) {
     return line.rfind("graph open", 0) == 0;

@@ -29,7 +29,8 @@ const fs::path kSeeds = fs::path(SYMDIAG_TEST_DATA) / "../../fuzz/seeds";
 // The inputs of one target: its seeds, then the inputs found by fuzzing.
 std::vector<fs::path> InputsOf(const std::string& target) {
   std::vector<fs::path> inputs;
-  for (const fs::path& dir : {kSeeds / ("fuzz_" + target), fs::path(SYMDIAG_TEST_DATA) / ("fuzz_" + target)}) {
+  for (const fs::path& dir :
+       {kSeeds / ("fuzz_" + target), fs::path(SYMDIAG_TEST_DATA) / ("fuzz_" + target)}) {
     std::error_code error;
     if (!fs::is_directory(dir, error)) continue;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
@@ -76,8 +77,9 @@ TEST(FuzzRegression, KeyInputs) {
 
 TEST(FuzzRegression, DiagramInputs) {
   ScratchCwd cwd;
-  ReplayAll("diagram",
-            [&](std::span<const std::uint8_t> bytes) { fuzzing::RunDiagramInput(bytes, cwd.Path()); });
+  ReplayAll("diagram", [&](std::span<const std::uint8_t> bytes) {
+    fuzzing::RunDiagramInput(bytes, cwd.Path());
+  });
 }
 
 }  // namespace

@@ -6,47 +6,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
+
+#include "../support/scratch_dir.h"
 
 namespace symdiag::hardening {
 
 namespace fs = std::filesystem;
 
-class ScratchCwd {
- public:
-  ScratchCwd() : previous_(fs::current_path()) {
-    std::random_device random;
-    for (;;) {
-      path_ = fs::temp_directory_path() / ("symdiag-hardening-" + std::to_string(random()));
-      if (fs::create_directory(path_)) break;
-    }
-    fs::current_path(path_);
-  }
-  ~ScratchCwd() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  ScratchCwd(const ScratchCwd&) = delete;
-  ScratchCwd& operator=(const ScratchCwd&) = delete;
-
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path previous_;
-  fs::path path_;
-};
-
-inline std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using ScratchCwd = testing::ScratchWorkDir;
+using testing::ReadAll;
 
 inline void WriteAll(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -85,9 +57,9 @@ inline BinaryRun RunBinary(const fs::path& directory, const std::string& keys,
   const fs::path work = directory / ".run";
   fs::create_directory(work);
   WriteAll(work / "keys.txt", keys);
-  const std::string limit = fileSizeLimitKiB > 0
-                                ? "trap \"\" XFSZ; ulimit -f " + std::to_string(fileSizeLimitKiB) + "; "
-                                : "";
+  const std::string limit =
+      fileSizeLimitKiB > 0 ? "trap \"\" XFSZ; ulimit -f " + std::to_string(fileSizeLimitKiB) + "; "
+                           : "";
   const std::string inner = limit +
                             "\"$0\" --log /dev/fd/3 --keys-file .run/keys.txt \"$1\""
                             " 3>&1 >/dev/null 2>.run/err.txt; echo \"$?\" >.run/rc.txt";

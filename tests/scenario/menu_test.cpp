@@ -11,16 +11,13 @@
 #include <system_error>
 #include <vector>
 
+#include "../support/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using symdiag::testing::ReadAll;
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -87,16 +84,16 @@ class MenuScenario : public ::testing::Test {
     command += " > stdout.txt 2> stderr.txt; echo $? > rc.txt";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     ScriptRun run;
-    run.exitCode = std::stoi(ReadWhole(dir_ / "rc.txt"));
-    run.out = ReadWhole(dir_ / "stdout.txt");
-    run.err = ReadWhole(dir_ / "stderr.txt");
-    run.log = LinesOf(ReadWhole(dir_ / "events.log"));
+    run.exitCode = std::stoi(ReadAll(dir_ / "rc.txt"));
+    run.out = ReadAll(dir_ / "stdout.txt");
+    run.err = ReadAll(dir_ / "stderr.txt");
+    run.log = LinesOf(ReadAll(dir_ / "events.log"));
     return run;
   }
 
   // The 25 lines of a text shot (trailing blank lines may be missing).
   std::vector<std::string> Shot(const std::string& name) const {
-    std::vector<std::string> lines = LinesOf(ReadWhole(dir_ / "shots" / (name + ".txt")));
+    std::vector<std::string> lines = LinesOf(ReadAll(dir_ / "shots" / (name + ".txt")));
     lines.resize(25);
     return lines;
   }

@@ -5,50 +5,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "platform/keys.h"
 
 namespace symdiag {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh working directory for one test; the old one comes back after it.
-class ScratchWorkDir {
- public:
-  ScratchWorkDir() : previous_(fs::current_path()) {
-    std::random_device random;
-    for (;;) {
-      path_ = fs::temp_directory_path() / ("symdiag-runner-" + std::to_string(random()));
-      if (fs::create_directory(path_)) break;
-    }
-    fs::current_path(path_);
-  }
-  ~ScratchWorkDir() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  ScratchWorkDir(const ScratchWorkDir&) = delete;
-  ScratchWorkDir& operator=(const ScratchWorkDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path previous_;
-  fs::path path_;
-};
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadAll;
+using testing::ScratchWorkDir;
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -110,7 +79,7 @@ int GraphicsProgram(Platform& p, const std::vector<std::string>&, std::ostream&)
 int LogReadingProgram(Platform& p, const std::vector<std::string>&, std::ostream& err) {
   p.Tone(200, 300);
   p.Pause(40);
-  err << ReadText("run.log");
+  err << ReadAll("run.log");
   return 0;
 }
 
@@ -142,7 +111,7 @@ TEST(ScriptRunnerTest, ExhaustedScriptEndsCleanlyWith125) {
   EXPECT_EQ(err, "symdiag-script: key script exhausted\n");
   // The trailing shot shows where the program waited; the window was closed.
   EXPECT_TRUE(fs::exists("stuck.png"));
-  const std::string log = ReadText("run.log");
+  const std::string log = ReadAll("run.log");
   EXPECT_TRUE(log.ends_with("key 75\nshot stuck\ngraph close\n")) << log;
 }
 
@@ -160,18 +129,18 @@ TEST(ScriptRunnerTest, LogHoldsOneLinePerEventInOrder) {
   ASSERT_EQ(
       Command({"--log", "run.log", "--keys", "\"2\" Enter shot:diagram F1 End Esc"}, MenuProgram),
       0);
-  EXPECT_EQ(ReadText("run.log"), Lines({"textmode", "key 50", "key 13", "tone 200 500",
-                                        "graph open 640 480", "shot diagram", "key 0", "key 59",
-                                        "key 0", "key 79", "graph close", "textmode", "key 27"}));
+  EXPECT_EQ(ReadAll("run.log"), Lines({"textmode", "key 50", "key 13", "tone 200 500",
+                                       "graph open 640 480", "shot diagram", "key 0", "key 59",
+                                       "key 0", "key 79", "graph close", "textmode", "key 27"}));
 }
 
 TEST(ScriptRunnerTest, TraceAddsTheDrawingPrimitives) {
   ScratchWorkDir dir;
   ASSERT_EQ(Command({"--log", "run.log", "--trace", "--keys", "\"1\" Enter End Esc"}, MenuProgram),
             0);
-  EXPECT_EQ(ReadText("run.log"), Lines({"textmode", "key 49", "key 13", "graph open 640 480",
-                                        "clear", "line 0 0 30 10 14", "text 8 16 \"Hi\"", "key 0",
-                                        "key 79", "graph close", "textmode", "key 27"}));
+  EXPECT_EQ(ReadAll("run.log"), Lines({"textmode", "key 49", "key 13", "graph open 640 480",
+                                       "clear", "line 0 0 30 10 14", "text 8 16 \"Hi\"", "key 0",
+                                       "key 79", "graph close", "textmode", "key 27"}));
 }
 
 TEST(ScriptRunnerTest, TraceWithoutLogWritesNothing) {
@@ -193,7 +162,7 @@ TEST(ScriptRunnerTest, LogStartsAfreshEachRun) {
   ScratchWorkDir dir;
   Command({"--log", "run.log"}, LogReadingProgram);
   Command({"--log", "run.log", "--keys", "\"7\" Enter"}, MenuProgram);
-  EXPECT_EQ(ReadText("run.log"), Lines({"textmode", "key 55", "key 13"}));
+  EXPECT_EQ(ReadAll("run.log"), Lines({"textmode", "key 55", "key 13"}));
 }
 
 // --- options ---
@@ -210,7 +179,7 @@ TEST(ScriptRunnerTest, NowSetsTheClock) {
 TEST(ScriptRunnerTest, SizeSetsTheGraphicsScreen) {
   ScratchWorkDir dir;
   ASSERT_EQ(Command({"--size", "800x600", "--log", "run.log"}, GraphicsProgram), 3);
-  EXPECT_EQ(ReadText("run.log"), Lines({"graph open 800 600", "graph close"}));
+  EXPECT_EQ(ReadAll("run.log"), Lines({"graph open 800 600", "graph close"}));
   ScriptOptions options;
   options.width = 16;
   options.height = 4096;
@@ -236,8 +205,8 @@ TEST(ScriptRunnerTest, KeysFileAndKeysJoinInOrder) {
   ASSERT_EQ(
       Command({"--keys-file", "menu.keys", "--keys", "End Esc", "--log", "run.log"}, MenuProgram),
       0);
-  EXPECT_EQ(ReadText("run.log"), Lines({"textmode", "key 49", "key 13", "graph open 640 480",
-                                        "key 0", "key 79", "graph close", "textmode", "key 27"}));
+  EXPECT_EQ(ReadAll("run.log"), Lines({"textmode", "key 49", "key 13", "graph open 640 480",
+                                       "key 0", "key 79", "graph close", "textmode", "key 27"}));
 }
 
 TEST(ScriptRunnerTest, ShotsGoWhereAsked) {
@@ -247,10 +216,10 @@ TEST(ScriptRunnerTest, ShotsGoWhereAsked) {
                      "shot:bye Esc"},
                     MenuProgram),
             0);
-  EXPECT_EQ(ReadText("out/shots/prompt.txt"),
+  EXPECT_EQ(ReadAll("out/shots/prompt.txt"),
             std::string(23, '\n') + "              Enter file number:\n\n");
   EXPECT_TRUE(fs::exists("out/shots/diag.png"));
-  EXPECT_EQ(ReadText("out/shots/bye.txt"), "bye\n" + std::string(24, '\n'));
+  EXPECT_EQ(ReadAll("out/shots/bye.txt"), "bye\n" + std::string(24, '\n'));
 }
 
 TEST(ScriptRunnerTest, HelpPrintsTheUsageAndRunsNothing) {
@@ -376,8 +345,8 @@ Finished RunBinary(const std::string& arguments) {
                               " >out.txt 2>err.txt; echo $? >rc.txt";
   Finished finished;
   if (std::system(command.c_str()) != 0) return finished;
-  finished.exitCode = std::stoi(ReadText("rc.txt"));
-  finished.err = ReadText("err.txt");
+  finished.exitCode = std::stoi(ReadAll("rc.txt"));
+  finished.err = ReadAll("err.txt");
   return finished;
 }
 
@@ -386,7 +355,7 @@ TEST(ScriptCommandTest, RealProgramRunsFromTheKeysAndExhausts) {
   const Finished finished = RunBinary("--log run.log --keys 'shot:menu'");
   EXPECT_EQ(finished.exitCode, 125);
   EXPECT_EQ(finished.err, "symdiag-script: key script exhausted\n");
-  const std::string log = ReadText("run.log");
+  const std::string log = ReadAll("run.log");
   EXPECT_TRUE(log.starts_with("textmode\n")) << log;
   EXPECT_TRUE(log.ends_with("shot menu\n")) << log;
   EXPECT_TRUE(fs::exists("menu.txt"));
@@ -397,7 +366,7 @@ TEST(ScriptCommandTest, RealProgramEndsWithEscAndItsExitCode) {
   const Finished finished = RunBinary("--log run.log --keys Esc");
   EXPECT_EQ(finished.exitCode, 0);
   EXPECT_EQ(finished.err, "");
-  EXPECT_TRUE(ReadText("run.log").ends_with("key 27\n"));
+  EXPECT_TRUE(ReadAll("run.log").ends_with("key 27\n"));
 }
 
 TEST(ScriptCommandTest, BadUsageFromTheRealCommand) {

@@ -20,8 +20,9 @@ const std::string kPromptLine =
     std::string(14, ' ') + "Enter file number ( Esc - end of program): ";
 
 using shelltest::ConsolePlatform;
-using shelltest::ScratchWorkDir;
+using shelltest::kOneObservation;
 using shelltest::WriteNumberedFiles;
+using testing::ScratchWorkDir;
 
 std::vector<std::string> Gathered() {
   ShellState sh;
@@ -39,7 +40,7 @@ TEST(GatherDataFiles, TakesTheMasksInTheirOrderAndOnlyTheirExtensions) {
   ScratchWorkDir dir;
   for (const char* name : {"b.sec", "a.pri", "c.ss", "d.pp", "e.p", "f.dat", "G.DAT", "x.txt",
                            "y.datx", "z.ppp", ".hidden.dat"}) {
-    ScratchWorkDir::Write(name);
+    dir.Write(name, kOneObservation);
   }
   std::filesystem::create_directory("folder.dat");
   EXPECT_EQ(Gathered(),
@@ -48,9 +49,9 @@ TEST(GatherDataFiles, TakesTheMasksInTheirOrderAndOnlyTheirExtensions) {
 
 TEST(GatherDataFiles, HoldsAtMost92NamesAcrossTheMasks) {
   ScratchWorkDir dir;
-  WriteNumberedFiles(90, "f", ".dat");
-  WriteNumberedFiles(5, "p", ".p");
-  ScratchWorkDir::Write("late.sec");
+  WriteNumberedFiles(dir, 90, "f", ".dat");
+  WriteNumberedFiles(dir, 5, "p", ".p");
+  dir.Write("late.sec", kOneObservation);
   const std::vector<std::string> names = Gathered();
   ASSERT_EQ(names.size(), 92u);
   EXPECT_EQ(names[89], "f90.dat");
@@ -60,8 +61,8 @@ TEST(GatherDataFiles, HoldsAtMost92NamesAcrossTheMasks) {
 
 TEST(GatherDataFiles, ALaterMaskIsNotListedOnce92AreHeld) {
   ScratchWorkDir dir;
-  WriteNumberedFiles(93, "f", ".dat");
-  ScratchWorkDir::Write("a.p");
+  WriteNumberedFiles(dir, 93, "f", ".dat");
+  dir.Write("a.p", kOneObservation);
   const std::vector<std::string> names = Gathered();
   ASSERT_EQ(names.size(), 92u);
   EXPECT_EQ(names.back(), "f92.dat");

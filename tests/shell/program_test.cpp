@@ -21,8 +21,9 @@ const std::string kPromptLine =
     std::string(14, ' ') + "Enter file number ( Esc - end of program): ";
 
 using shelltest::ConsolePlatform;
+using shelltest::kOneObservation;
 using shelltest::RecordingDiagram;
-using shelltest::ScratchWorkDir;
+using testing::ScratchWorkDir;
 
 class Program : public ::testing::Test {
  protected:
@@ -44,7 +45,7 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, StartsWhiteOnBlueBeforeTheFirstClear) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   p.Press({keys::kEsc});
   EXPECT_EQ(Run(), 0);
   ASSERT_GE(p.calls.size(), 4u);
@@ -53,8 +54,8 @@ TEST_F(Program, StartsWhiteOnBlueBeforeTheFirstClear) {
 }
 
 TEST_F(Program, EscEndsWithTheLastMenuLeftOnTheScreen) {
-  ScratchWorkDir::Write("a.dat");
-  ScratchWorkDir::Write("b.p");
+  dir.Write("a.dat", kOneObservation);
+  dir.Write("b.p", kOneObservation);
   p.Press({keys::kEsc});
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(diagram.runs.empty());
@@ -66,14 +67,14 @@ TEST_F(Program, EscEndsWithTheLastMenuLeftOnTheScreen) {
 }
 
 TEST_F(Program, TheEndOfInputAtThePromptEndsTheProgram) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(diagram.runs.empty());
   EXPECT_EQ(p.shutdowns, 1);
 }
 
 TEST_F(Program, AChosenFileIsMarkedAndItsMarkIsNotPartOfTheNameOpened) {
-  for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat"}) ScratchWorkDir::Write(name);
+  for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat"}) dir.Write(name, kOneObservation);
   p.Type("3\r");
   p.Type("3\r");
   p.Type("0\r");
@@ -84,8 +85,8 @@ TEST_F(Program, AChosenFileIsMarkedAndItsMarkIsNotPartOfTheNameOpened) {
 }
 
 TEST_F(Program, EveryRunStartsFromTheStartUpSkipCountAnEmptyTitleAndNoPrinter) {
-  ScratchWorkDir::Write("a.dat");
-  ScratchWorkDir::Write("b.dat");
+  dir.Write("a.dat", kOneObservation);
+  dir.Write("b.dat", kOneObservation);
   // What a run leaves behind: a title line raised the skip count, the
   // printer was opened.
   diagram.act = [](DiagramState& s, Platform&) {
@@ -105,7 +106,7 @@ TEST_F(Program, EveryRunStartsFromTheStartUpSkipCountAnEmptyTitleAndNoPrinter) {
 }
 
 TEST_F(Program, TheTextScreenIsRestoredAfterEveryRun) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   diagram.act = [](DiagramState&, Platform& q) { q.InitGraph("a.dat"); };
   p.Type("1\r");
   p.Press({keys::kEsc});
@@ -119,8 +120,8 @@ TEST_F(Program, TheTextScreenIsRestoredAfterEveryRun) {
 }
 
 TEST_F(Program, ACommandLineFileThatOpensIsRunOnceAndTheMenuIsNeverShown) {
-  ScratchWorkDir::Write("a.dat");
-  ScratchWorkDir::Write("given.pp");
+  dir.Write("a.dat", kOneObservation);
+  dir.Write("given.pp", kOneObservation);
   p.Type("1\r");  // never read
   EXPECT_EQ(Run({"given.pp", "2"}), 0);
   ASSERT_EQ(diagram.runs.size(), 1u);
@@ -135,7 +136,7 @@ TEST_F(Program, ACommandLineFileThatOpensIsRunOnceAndTheMenuIsNeverShown) {
 }
 
 TEST_F(Program, ACommandLineFileThatDoesNotOpenLeadsToTheMenuWithoutAMessage) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   std::filesystem::create_directory("folder.dat");
   for (const char* name : {"missing.dat", "folder.dat", ""}) {
     ConsolePlatform console;
@@ -152,8 +153,8 @@ TEST_F(Program, ACommandLineFileThatDoesNotOpenLeadsToTheMenuWithoutAMessage) {
 }
 
 TEST_F(Program, LongNamesAreOpenedWhole) {
-  ScratchWorkDir::Write("long_name_number_one.dat");
-  ScratchWorkDir::Write("long_name_number_two.dat");
+  dir.Write("long_name_number_one.dat", kOneObservation);
+  dir.Write("long_name_number_two.dat", kOneObservation);
   EXPECT_EQ(Run({"long_name_number_two.dat"}), 0);
   p.Type("2\r1\r");
   EXPECT_EQ(Run(), 0);
@@ -163,7 +164,7 @@ TEST_F(Program, LongNamesAreOpenedWhole) {
 }
 
 TEST_F(Program, TheSecondParameterIsClampedOrZero) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   struct Case {
     const char* text;
     int skip;
@@ -179,7 +180,7 @@ TEST_F(Program, TheSecondParameterIsClampedOrZero) {
 }
 
 TEST_F(Program, ADotSlashHelpIsAFileName) {
-  ScratchWorkDir::Write("--help");
+  dir.Write("--help", kOneObservation);
   EXPECT_EQ(Run({"./--help"}), 0);
   EXPECT_EQ(OpenedNames(), std::vector<std::string>{"./--help"});
 }
@@ -193,8 +194,8 @@ TEST_F(Program, WithoutFilesOnlyEscOrZeroEnd) {
 }
 
 TEST_F(Program, AFailedOpeningIsShownOnRow25UntilTheNextKey) {
-  ScratchWorkDir::Write("a.dat");
-  ScratchWorkDir::Write("b.dat");
+  dir.Write("a.dat", kOneObservation);
+  dir.Write("b.dat", kOneObservation);
   diagram.act = [](DiagramState& s, Platform&) {
     s.OpenFailure = s.FileName == "a.dat" ? "a.dat: Permission denied" : "";
   };
@@ -216,7 +217,7 @@ TEST_F(Program, AFailedOpeningIsShownOnRow25UntilTheNextKey) {
 }
 
 TEST_F(Program, AKeyAfterAFailedOpeningIsEchoedAtThePrompt) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   diagram.act = [](DiagramState& s, Platform&) { s.OpenFailure = "a.dat: gone"; };
   p.Type("1\r");
   p.Type("7");  // the line is never ended
@@ -226,7 +227,7 @@ TEST_F(Program, AKeyAfterAFailedOpeningIsEchoedAtThePrompt) {
 }
 
 TEST_F(Program, ARuntimeErrorEndsTheProgramWithItsCodeAndReport) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   diagram.act = [](DiagramState&, Platform&) {
     throw RuntimeError(28, "Kestrova/kestrova.dat", "No space left on device");
   };
@@ -238,7 +239,7 @@ TEST_F(Program, ARuntimeErrorEndsTheProgramWithItsCodeAndReport) {
 }
 
 TEST_F(Program, AGraphicsScreenThatCannotOpenIsReportedAndEndsTheProgram) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   p.graphicsFailure = "no display";
   diagram.act = [](DiagramState& s, Platform& q) { q.InitGraph(s.FileName); };
   p.Type("1\r1\r");
@@ -249,7 +250,7 @@ TEST_F(Program, AGraphicsScreenThatCannotOpenIsReportedAndEndsTheProgram) {
 }
 
 TEST_F(Program, AnExhaustedKeyScriptIsLeftToTheScriptedRunner) {
-  ScratchWorkDir::Write("a.dat");
+  dir.Write("a.dat", kOneObservation);
   p.throwWhenExhausted = true;
   EXPECT_THROW(Run(), ScriptExhausted);
   EXPECT_EQ(p.shutdowns, 0);

@@ -1,22 +1,19 @@
 // Test helpers of the program shell: a text console in memory for what the
 // scripted platform does not show (the order of the console calls, the end
 // of input, a graphics screen that fails, Shutdown), a diagram run that only
-// records what it was given, and a scratch working directory.
+// records what it was given, and files written into a scratch directory.
 #pragma once
 
 #include <array>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "observations/diagram_state.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
@@ -148,44 +145,16 @@ struct RecordingDiagram {
   }
 };
 
-// A fresh working directory for one test; the old one comes back and the
-// directory goes with everything in it when the test ends.
-class ScratchWorkDir {
- public:
-  ScratchWorkDir() : previous_(std::filesystem::current_path()) {
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("symdiag-shell-" + std::to_string(random()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchWorkDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchWorkDir(const ScratchWorkDir&) = delete;
-  ScratchWorkDir& operator=(const ScratchWorkDir&) = delete;
-
-  static void Write(const std::string& name, std::string_view bytes = "2450000.1 10.0\r\n") {
-    std::ofstream out(name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
+// The contents of a data file when only its name matters to a test.
+inline constexpr std::string_view kOneObservation = "2450000.1 10.0\r\n";
 
 // "f01.dat" ... : `count` names with the extension, numbered with two digits.
-inline void WriteNumberedFiles(int count, const std::string& prefix, const std::string& extension) {
+inline void WriteNumberedFiles(const testing::ScratchDir& dir, int count, const std::string& prefix,
+                               const std::string& extension) {
   for (int i = 1; i <= count; ++i) {
     std::string number = std::to_string(i);
     if (number.size() < 2) number = "0" + number;
-    ScratchWorkDir::Write(prefix + number + extension);
+    dir.Write(prefix + number + extension, kOneObservation);
   }
 }
 
