@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "diagram/drawing.h"
 #include "diagram/run_diagram.h"
@@ -19,30 +17,11 @@
 #include "observations/visibility.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "results/minimum.h"
 
 namespace symdiag {
 namespace {
-
-// A screen in memory and nothing else: a pass reads no key.
-class BenchPlatform : public Platform {
- public:
-  void TextColor(int) override {}
-  void TextBackground(int) override {}
-  void ClrScr() override {}
-  void GotoXY(int, int) override {}
-  void Write(std::string_view) override {}
-  std::optional<std::string> ReadLine() override { return std::nullopt; }
-  DateTime Now() override { return {}; }
-
- protected:
-  void OpenGraphicsScreen(int, int, std::string_view) override {}
-  void CloseGraphicsScreen() override {}
-  void EnterTextMode() override {}
-  int ReadKeyCode() override { return keys::kEndOfInput; }
-  void SoundTone(int, int) override {}
-  void Wait(int) override {}
-};
 
 // An Algol-type primary minimum with a little scatter, as a run would read it.
 void LoadLightCurve(DiagramState& s, int count) {
@@ -81,7 +60,7 @@ void Pass(DiagramState& s, Platform& p) {
 }
 
 void BM_Pass(benchmark::State& state) {
-  BenchPlatform p;
+  ScriptedPlatform p;  // a pass reads no key
   DiagramState s;
   OpenScreen(s, p);
   LoadLightCurve(s, static_cast<int>(state.range(0)));
@@ -94,7 +73,7 @@ BENCHMARK(BM_Pass)->Arg(500)->Arg(kMaxObservations)->Unit(benchmark::kMicrosecon
 
 // range(0): observations; range(1): 1 when the minimum is accepted.
 void BM_ArrowPress(benchmark::State& state) {
-  BenchPlatform p;
+  ScriptedPlatform p;  // a pass reads no key
   DiagramState s;
   OpenScreen(s, p);
   LoadLightCurve(s, static_cast<int>(state.range(0)));
