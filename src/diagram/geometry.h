@@ -15,8 +15,6 @@ namespace symdiag {
 // Left end of the time axis and top of the magnitude axis, in pixels.
 inline constexpr int kPlotLeft = 80;
 inline constexpr int kPlotTop = 60;
-// NumberText holds at most this many characters.
-inline constexpr std::size_t kNumberTextLength = 20;
 
 int PlotWidthFor(int maxX);   // MaxX - 80 - 20
 int PlotHeightFor(int maxY);  // MaxY - 18 - 45 - 30

@@ -89,7 +89,7 @@ void EndAfterEnd(DiagramState& s, Platform& p, int) {
   EndRun(s, p, false);
 }
 void RefusedCut(DiagramState&, Platform& p, int) {
-  p.Tone(200, 300);
+  p.Tone(kToneHz, kShortToneMs);
 }
 void Help(DiagramState& s, Platform& p, int) {
   p.Gfx().ClearDevice();

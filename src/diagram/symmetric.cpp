@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "observations/reader.h"
 #include "platform/keys.h"
 
 namespace symdiag {
@@ -12,20 +13,6 @@ namespace {
 // than dividing by zero.
 int StepDivisor(const DiagramState& s) {
   return std::max(s.MaxX - 130, 1);
-}
-
-// The view's magnitude range over every observation, deleted ones too, with
-// the magnitudes' current sign.
-void SetWholeMagnitudeRange(DiagramState& s) {
-  if (s.ObsCount < 1) return;
-  double least = s.ObsMag[1];
-  double greatest = s.ObsMag[1];
-  for (int i = 2; i <= s.ObsCount; ++i) {
-    least = std::min(least, s.ObsMag[i]);
-    greatest = std::max(greatest, s.ObsMag[i]);
-  }
-  s.ViewMagMin = least;
-  s.ViewMagMax = greatest;
 }
 
 // Every stage of a determination dropped at once.
@@ -114,11 +101,8 @@ void BackAndRestoreDeleted(DiagramState& s) {
 void StartFromBeginning(DiagramState& s) {
   DropAllStages(s);
   s.Deleted.Fill(0);
-  SetWholeMagnitudeRange(s);
-  if (s.ObsCount >= 1) {
-    s.ViewTimeStart = s.ObsTime[1];
-    s.ViewTimeEnd = s.ObsTime[s.ObsCount];
-  }
+  // The pass that follows finds the faintest visible observation anew.
+  SetWholeDataView(s);
   s.KeyLoopFlag = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "diagram/geometry.h"
+#include "observations/visibility.h"
 #include "platform/keys.h"
 
 namespace symdiag {
@@ -192,16 +193,9 @@ void ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode) {
   }
 }
 
-// The screen positions are those of the last pass. Both bounds count, so
-// the tested square is RectSize + 1 pixels wide, one more than drawn.
 void DeleteInsideRectangle(DiagramState& s) {
   for (int i = 1; i <= s.ObsCount; ++i) {
-    if (s.Deleted[i] != 0 || s.InWindow[i] != 1) continue;
-    const int x = s.PlotX[i];
-    const int y = s.PlotY[i];
-    if (s.RectX <= x && x <= s.RectX + s.RectSize && s.RectY <= y && y <= s.RectY + s.RectSize) {
-      s.Deleted[i] = 1;
-    }
+    if (s.Deleted[i] == 0 && s.InWindow[i] == 1 && UnderRectangleCursor(s, i)) s.Deleted[i] = 1;
   }
   s.KeyLoopFlag = 0;
 }

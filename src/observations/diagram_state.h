@@ -5,6 +5,7 @@
 // only through Table, which refuses an index outside 1..kMaxObservations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,11 @@ namespace symdiag {
 
 // The largest count a 16-bit Integer holds; reading stops there.
 inline constexpr int kMaxObservations = 32767;
+
+// The longest texts the strings of the state hold; more is cut.
+inline constexpr std::size_t kNumberTextLength = 20;  // NumberText
+inline constexpr std::size_t kTitleLength = 25;       // Title
+inline constexpr std::size_t kResultTextLength = 25;  // MinimumText, ErrorText
 
 template <typename T>
 class Table {

@@ -1,5 +1,6 @@
 #include "observations/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -16,7 +17,6 @@ namespace {
 constexpr int kCarriageReturn = 13;
 constexpr int kLineFeed = 10;
 constexpr int kEndOfTextMark = 26;
-constexpr std::size_t kTitleLength = 25;
 // No number is written with more characters than this; a longer item is
 // still passed over whole, it just cannot be a number.
 constexpr std::size_t kLongestNumber = 4096;
@@ -196,20 +196,29 @@ ReadResult ReadDataFile(DiagramState& s) {
   return ReadResult{ReadOutcome::Accepted, {}};
 }
 
+void SetWholeMagnitudeRange(DiagramState& s) {
+  if (s.ObsCount < 1) return;
+  double least = s.ObsMag[1];
+  double greatest = s.ObsMag[1];
+  for (int i = 2; i <= s.ObsCount; ++i) {
+    least = std::min(least, s.ObsMag[i]);
+    greatest = std::max(greatest, s.ObsMag[i]);
+  }
+  s.ViewMagMin = least;
+  s.ViewMagMax = greatest;
+}
+
 void SetWholeDataView(DiagramState& s) {
   if (s.ObsCount < 1) return;
   s.ViewTimeStart = s.ObsTime[1];
   s.ViewTimeEnd = s.ObsTime[s.ObsCount];
   s.ViewTimeSpan = s.ViewTimeEnd - s.ViewTimeStart;
-  double smallest = s.ObsMag[1];
+  SetWholeMagnitudeRange(s);
+  // The first of equal largest magnitudes is the faintest.
   int faintest = 1;
   for (int i = 2; i <= s.ObsCount; ++i) {
-    const double mag = s.ObsMag[i];
-    if (mag < smallest) smallest = mag;
-    if (mag > s.ObsMag[faintest]) faintest = i;
+    if (s.ObsMag[i] > s.ObsMag[faintest]) faintest = i;
   }
-  s.ViewMagMin = smallest;
-  s.ViewMagMax = s.ObsMag[faintest];
   s.FaintestIndex = faintest;
   s.FaintestMag = s.ObsMag[faintest];
 }

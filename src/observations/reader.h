@@ -32,4 +32,8 @@ ReadResult ReadDataFile(DiagramState& s);
 // observation holding the largest magnitude as the faintest.
 void SetWholeDataView(DiagramState& s);
 
+// The magnitude range of the view over every observation, deleted ones
+// included, with the magnitudes' current sign; the time range stays.
+void SetWholeMagnitudeRange(DiagramState& s);
+
 }  // namespace symdiag

@@ -48,6 +48,12 @@ void ComputeVisibility(DiagramState& s) {
   s.VisibleCount = visible;
 }
 
+bool UnderRectangleCursor(const DiagramState& s, int i) {
+  const int x = s.PlotX[i];
+  const int y = s.PlotY[i];
+  return s.RectX <= x && x <= s.RectX + s.RectSize && s.RectY <= y && y <= s.RectY + s.RectSize;
+}
+
 void ShowNoDataScreen(DiagramState& s, Platform& p) {
   Graphics& g = p.Gfx();
   g.ClearDevice();

@@ -11,6 +11,11 @@ namespace symdiag {
 // from the view window and the Deleted flags.
 void ComputeVisibility(DiagramState& s);
 
+// Observation i's screen position (of the last pass) lies inside the
+// rectangle cursor. Both bounds count, so the tested square is RectSize + 1
+// pixels wide, one more than drawn; Del and Alt+N test alike.
+bool UnderRectangleCursor(const DiagramState& s, int i);
+
 // "THERE ARE NO DATA FOR THIS OPTION": waits for a key. Esc ends the run
 // (DiagramActive := 0, KeyLoopFlag := 0); any other key shows every
 // observation over the whole data.

@@ -22,6 +22,12 @@ struct DateTime {
   int second = 0;
 };
 
+// Every tone of the program: 200 Hz for 500 ms (a refused command, a wrong
+// menu number, a record filed), or 300 ms for a refused time-band cut.
+inline constexpr int kToneHz = 200;
+inline constexpr int kToneMs = 500;
+inline constexpr int kShortToneMs = 300;
+
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 

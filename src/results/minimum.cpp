@@ -4,15 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "observations/visibility.h"
 #include "platform/keys.h"
 #include "platform/numbers.h"
 
 namespace symdiag {
 namespace {
-
-constexpr std::size_t kNumberTextLength = 20;
-constexpr int kRefusalHz = 200;
-constexpr int kRefusalMs = 500;
 
 // The time the symmetric diagram marks now: the axis of reflection moved by
 // half the shift since F3.
@@ -37,11 +34,6 @@ void DrawSideTexts(DiagramState& s, Platform& p, const char* minimumLabel, doubl
   DrawResultValue(s, g, 250, 140, error, 0);
 }
 
-bool UnderCursor(const DiagramState& s, int i) {
-  return s.RectX <= s.PlotX[i] && s.PlotX[i] <= s.RectX + s.RectSize && s.RectY <= s.PlotY[i] &&
-         s.PlotY[i] <= s.RectY + s.RectSize;
-}
-
 }  // namespace
 
 void AcceptMinimum(DiagramState& s) {
@@ -61,7 +53,7 @@ void ConfirmLeftSide(DiagramState& s, Platform& p) {
   const double position = CurrentTrialMinimum(s);
   // A limit later than the minimum is refused and must not feed the results.
   if (!(position <= s.TimeOfMinimum)) {
-    p.Tone(kRefusalHz, kRefusalMs);
+    p.Tone(kToneHz, kToneMs);
     return;
   }
   s.LeftSideMinimum = position;
@@ -75,7 +67,7 @@ void ConfirmRightSide(DiagramState& s, Platform& p) {
   const double position = CurrentTrialMinimum(s);
   // The accepted position itself is a left-side limit, never a right-side one.
   if (!(position > s.TimeOfMinimum)) {
-    p.Tone(kRefusalHz, kRefusalMs);
+    p.Tone(kToneHz, kToneMs);
     return;
   }
   s.RightSideMinimum = position;
@@ -89,7 +81,7 @@ void ShowObservationValues(DiagramState& s, Platform& p) {
   int hits = 0;
   int hit = 0;
   for (int i = 1; i <= s.ObsCount; ++i) {
-    if (s.InWindow[i] == 1 && UnderCursor(s, i)) {
+    if (s.InWindow[i] == 1 && UnderRectangleCursor(s, i)) {
       ++hits;
       hit = i;
     }

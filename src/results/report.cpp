@@ -126,7 +126,7 @@ void AppendResults(DiagramState& s, Platform& p) {
     results.Close();
   });
   p.Gfx().OutTextXY(250, 300, "Data were sent to file");
-  p.Tone(200, 500);
+  p.Tone(kToneHz, kToneMs);
 }
 
 void ClosePrinter(DiagramState& s, bool checked) {

@@ -8,9 +8,6 @@
 namespace symdiag {
 namespace {
 
-constexpr std::size_t kNumberTextLength = 20;
-constexpr std::size_t kKeptTextLength = 25;
-
 constexpr std::array<const char*, 6> kKeyLines = {
     "Ctrl+f - send to file after correction",
     "Alt+f - send to file",
@@ -36,7 +33,7 @@ void DrawNumber(DiagramState& s, Graphics& g, int x, int y, const std::string& t
 std::string DrawResult(DiagramState& s, Graphics& g, int y, double v, int kind) {
   const std::string text = FormatWithKind(v, kind);
   DrawNumber(s, g, 250, y, text);
-  return CutTo(text, kKeptTextLength);
+  return CutTo(text, kResultTextLength);
 }
 
 // The earliest and latest shown observation; with none shown the former
@@ -80,7 +77,7 @@ void ShowResults(DiagramState& s, Platform& p) {
   s.ResultsShown = 1;
   if (!DeterminationComplete(s)) {
     s.ResultsComplete = 0;
-    p.Tone(200, 500);
+    p.Tone(kToneHz, kToneMs);
     return;
   }
   s.ResultsComplete = 1;

@@ -57,7 +57,7 @@ void EchoKey(Platform& p, char key) {
 }
 
 void RefuseNumber(Platform& p) {
-  p.Tone(200, 500);
+  p.Tone(kToneHz, kToneMs);
   p.GotoXY(kPromptColumn, kPromptRow);
   p.Write(std::string(kPromptBlanks, ' '));
 }

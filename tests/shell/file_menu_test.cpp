@@ -15,11 +15,8 @@
 namespace symdiag {
 namespace {
 
-// Row 24 up to the end of the prompt.
-const std::string kPromptLine =
-    std::string(14, ' ') + "Enter file number ( Esc - end of program): ";
-
 using shelltest::ConsolePlatform;
+using shelltest::kPromptLine;
 using shelltest::kOneObservation;
 using shelltest::WriteNumberedFiles;
 using testing::ScratchWorkDir;

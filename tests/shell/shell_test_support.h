@@ -148,6 +148,10 @@ struct RecordingDiagram {
 // The contents of a data file when only its name matters to a test.
 inline constexpr std::string_view kOneObservation = "2450000.1 10.0\r\n";
 
+// Row 24 of the menu up to the end of the prompt, as the user sees it.
+inline const std::string kPromptLine =
+    std::string(14, ' ') + "Enter file number ( Esc - end of program): ";
+
 // "f01.dat" ... : `count` names with the extension, numbered with two digits.
 inline void WriteNumberedFiles(const testing::ScratchDir& dir, int count, const std::string& prefix,
                                const std::string& extension) {
