@@ -4,6 +4,7 @@
 
 #include "diagram/geometry.h"
 #include "diagram/tools.h"
+#include "observations/shown_name.h"
 
 namespace symdiag {
 namespace {
@@ -25,7 +26,7 @@ void DrawFrameAndTexts(DiagramState& s, Graphics& g) {
   if (s.RightMarkOn == 1) g.OutTextXY(s.MaxX - 160, 30, kRightSideLabel);
   if (s.LeftMarkOn == 1) g.OutTextXY(s.MaxX - 160, 30, kLeftSideLabel);
   g.Line(50, 45, s.MaxX - 5, 45);
-  g.OutTextXY(s.MaxX - 100, 50, s.FileName);
+  g.OutTextXY(s.MaxX - 100, 50, ShownFileName(s));
   g.Line(s.MaxX - 5, 45, s.MaxX - 5, s.MaxY - 18);
   g.Line(50, s.MaxY - 18, s.MaxX - 5, s.MaxY - 18);
   g.Line(50, 45, 50, s.MaxY - 18);

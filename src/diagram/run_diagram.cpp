@@ -6,6 +6,7 @@
 #include "observations/reader.h"
 #include "observations/visibility.h"
 #include "platform/errors.h"
+#include "platform/names.h"
 #include "results/report.h"
 
 namespace symdiag {
@@ -60,7 +61,7 @@ void MakePass(DiagramState& s, Platform& p) {
 // The blank patch, and the white square of the cursor and of the
 // rectangle-mode mark, are captured before anything is drawn.
 void StartGraphics(DiagramState& s, Platform& p) {
-  p.InitGraph(s.FileName);
+  p.InitGraph(PrintableName(s.FileName));
   Graphics& g = p.Gfx();
   s.MaxX = g.GetMaxX();
   s.MaxY = g.GetMaxY();

@@ -140,6 +140,9 @@ struct DiagramState {
 
   // --- files and names ---
   std::string FileName;  // the data file of the run, kept whole
+  // Alt+f has filed a record in this run: the name is shown padded to the
+  // record's 12 characters from then on (reset when a run starts).
+  int FileNamePadded = 0;
   std::string Title;     // at most 25 characters
   int SkipCount = 0;
   // Why the data file of the last run could not be opened (file name and the

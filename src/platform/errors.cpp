@@ -11,4 +11,8 @@ void RaiseRuntimeError(int code, const std::string& file) {
   throw RuntimeError(reported, file, SystemMessage(reported));
 }
 
+void RaiseRuntimeError(int code, const std::string& file, const std::string& message) {
+  throw RuntimeError(code != 0 ? code : 5, file, message);
+}
+
 }  // namespace symdiag

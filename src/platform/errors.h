@@ -31,6 +31,9 @@ class RuntimeError : public std::runtime_error {
 // Raises the run-time error for a failed operation on `file`; `code` is the
 // operating system's error code (errno), 0 becomes 5 (I/O error).
 [[noreturn]] void RaiseRuntimeError(int code, const std::string& file);
+// The same with the program's own words for the cause (a refused link, a
+// FIFO where a file belongs) instead of the system's message.
+[[noreturn]] void RaiseRuntimeError(int code, const std::string& file, const std::string& message);
 
 // The graphics window was closed by the user: ends the diagram run as End does.
 class WindowClosed : public std::exception {

@@ -2,10 +2,11 @@
 // search, directory creation, buffered reading of data files, and output
 // files (results file, corrected data files, the printer spool) whose every
 // failure raises the run-time error. Paths are relative to the working
-// directory and use "/".
+// directory and use "/". Nothing here blocks on a FIFO or a device, and no
+// output is written through a symbolic link.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,17 +26,30 @@ bool RegularFileExists(const std::string& path);
 // True when something (file, directory, link) exists at `path`.
 bool PathExists(const std::string& path);
 
-// Creates a directory; false on any failure (callers ignore it).
-bool CreateDirectory(const std::string& path);
+// Creates a directory. 0 when it was made, otherwise the system's error
+// code (EEXIST when something is there already).
+int CreateDirectory(const std::string& path);
 
-// Opens and closes `path` for reading. On failure returns the system's
-// message in `reason` (when given) and false.
-bool CanOpenForReading(const std::string& path, std::string* reason = nullptr);
+// Makes sure the output directory `path` can be used: creates it when it is
+// missing and raises the run-time error with the creation's own cause
+// (EACCES, EROFS, ...) when that fails. Whatever stands there already is
+// judged when a file in it is opened.
+void EnsureDirectory(const std::string& path);
 
-// The system's message for an errno value.
+// The code ByteReader::Open and CanOpenForReading give for something that
+// is no regular file (a FIFO, a device, a socket); SystemMessage names it.
+inline constexpr int kNotRegularFile = -1;
+
+// Opens and closes `path` for reading, without blocking: only a regular
+// file opens. On failure returns the reason in `reason` (when given) and
+// false; the code in `code` (when given).
+bool CanOpenForReading(const std::string& path, std::string* reason = nullptr, int* code = nullptr);
+
+// The system's message for an errno value ("not a regular file" for
+// kNotRegularFile).
 std::string SystemMessage(int code);
 
-// Reads a file byte by byte through a buffer.
+// Reads a regular file byte by byte through a buffer.
 class ByteReader {
  public:
   ByteReader() = default;
@@ -43,7 +57,8 @@ class ByteReader {
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;
 
-  // Opens `path`; 0 on success, otherwise the errno value.
+  // Opens `path` without blocking; 0 on success, otherwise the errno value,
+  // EISDIR for a directory, kNotRegularFile for a FIFO, device or socket.
   int Open(const std::string& path);
   void Close();
   // The next byte (0..255) without taking it; -1 at the physical end.
@@ -56,19 +71,26 @@ class ByteReader {
   bool Fill();
   int PeekAfterFill();
   int GetAfterFill();
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::vector<unsigned char> buffer_;
   std::size_t position_ = 0;
   std::size_t size_ = 0;
 };
 
-// A file being written. Every failure of opening, writing or closing raises
-// the run-time error naming the file.
+// A file being written, straight to the system (no buffer: every Write is
+// on its way when it returns). Outputs are written only as what they are:
+// no component of the path may be a symbolic link (the run-time error 40,
+// ELOOP), and a FIFO, socket or device where a file belongs is refused at
+// once (ENXIO, "not a regular file") instead of being waited for. The one
+// exception is the printer, which may be a character device or a link to
+// one. Every failure of opening, writing or closing raises the run-time
+// error naming the file.
 class OutputFile {
  public:
   enum class Mode {
-    Append,     // created when missing, never truncated
-    CreateNew,  // exclusive creation: fails when the name exists
+    Append,     // a regular file, created when missing, never truncated
+    CreateNew,  // exclusive creation: fails with EEXIST when the name exists
+    Printer,    // appended to like Append; a character device (or a link to one) too
   };
   OutputFile() = default;
   ~OutputFile();
@@ -78,12 +100,15 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Opens or raises the run-time error.
-  static OutputFile Open(const std::string& path, Mode mode, bool flushEachWrite = false);
-  // Opens; nullopt and the errno in `error` on failure.
-  static std::optional<OutputFile> TryOpen(const std::string& path, Mode mode, int* error,
-                                           bool flushEachWrite = false);
+  static OutputFile Open(const std::string& path, Mode mode);
+  // Opens; nullopt and the errno in `error` on failure (kNotRegularFile
+  // for a FIFO, socket or device).
+  static std::optional<OutputFile> TryOpen(const std::string& path, Mode mode, int* error);
+  // The run-time error of a failed opening: ELOOP for a link, ENXIO ("not
+  // a regular file") for what is no file, else the system's code.
+  [[noreturn]] static void RaiseOpenFailure(int error, const std::string& path);
 
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
   // Writes the bytes or raises the run-time error.
   void Write(std::string_view bytes);
@@ -92,21 +117,26 @@ class OutputFile {
   // Closes, ignoring every failure.
   void CloseUnchecked() noexcept;
 
+  // The size of the open file; nullopt for a device (or a closed file).
+  std::optional<std::size_t> Size() const;
+  // Its last `count` bytes (fewer when it is shorter); nullopt for a device
+  // or when they cannot be read.
+  std::optional<std::string> ReadTail(std::size_t count) const;
+  // Cuts the open file to `size` bytes or raises the run-time error.
+  void TruncateTo(std::size_t size);
+  // Closes and removes the file this object created (CreateNew), also
+  // after Close, ignoring failures.
+  void RemoveUnchecked() noexcept;
+
  private:
-  std::FILE* file_ = nullptr;
+  void Raise(int code) const;
+  int fd_ = -1;
+  int directoryFd_ = -1;  // the directory the file is in (-1: the working directory)
+  std::string name_;      // its name in that directory
   std::string path_;
-  bool flushEachWrite_ = false;
+  bool device_ = false;
+  bool created_ = false;
 };
-
-// The last `count` bytes of a file (fewer when it is shorter); nullopt when
-// it cannot be read.
-std::optional<std::string> ReadFileTail(const std::string& path, std::size_t count);
-
-// The size of a regular file; nullopt when it cannot be read.
-std::optional<std::size_t> FileSize(const std::string& path);
-
-// Cuts a file to `size` bytes or raises the run-time error.
-void TruncateFile(const std::string& path, std::size_t size);
 
 // Removes a file; failures are ignored.
 void RemoveFile(const std::string& path) noexcept;

@@ -64,7 +64,7 @@ OutputFile CreateCorrectedFile(DiagramState& s) {
       s.CorrectedPath = path;
       return std::move(*file);
     }
-    if (error != EEXIST) RaiseRuntimeError(error, path);
+    if (error != EEXIST) OutputFile::RaiseOpenFailure(error, path);
   }
 }
 
@@ -84,13 +84,12 @@ std::string CorrectedContent(const DiagramState& s) {
 
 // Nothing half-written is left behind: a failed file goes before the error
 // ends the program.
-void WriteOrRemove(OutputFile& file, const std::string& path, const std::string& content) {
+void WriteOrRemove(OutputFile& file, const std::string& content) {
   try {
     file.Write(content);
     file.Close();
   } catch (...) {
-    file.CloseUnchecked();
-    RemoveFile(path);
+    file.RemoveUnchecked();
     throw;
   }
 }
@@ -98,11 +97,11 @@ void WriteOrRemove(OutputFile& file, const std::string& path, const std::string&
 }  // namespace
 
 void WriteCorrectedData(DiagramState& s, Platform& p) {
-  // Mostly it exists already; a real failure shows when the file is created.
-  CreateDirectory(kCorrectedDirectory);
+  // Mostly it exists already.
+  EnsureDirectory(kCorrectedDirectory);
   const std::string content = CorrectedContent(s);
   OutputFile file = CreateCorrectedFile(s);
-  WriteOrRemove(file, s.CorrectedPath, content);
+  WriteOrRemove(file, content);
   p.Gfx().OutTextXY(250, 320, kSentText);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "observations/shown_name.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -15,7 +16,6 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr char kCtrlZ = '\x1a';
 // Only a Ctrl+Z this close to the end is a DOS end-of-file mark to cut.
 constexpr std::size_t kEndMarkWindow = 128;
-constexpr std::size_t kNameFieldWidth = 12;
 
 // The reports go out only for a determination whose last F10 passed: never
 // the texts of an earlier one as this file's result.
@@ -26,7 +26,7 @@ bool ResultsReportable(const DiagramState& s) {
 std::string ReportText(const DiagramState& s) {
   const std::string lines[] = {
       "",
-      "File: " + s.FileName,
+      "File: " + ShownFileName(s),
       "",
       "TIME OF MINIMUM  :" + s.MinimumText,
       "",
@@ -45,16 +45,15 @@ std::string ReportText(const DiagramState& s) {
   return text;
 }
 
-// The name as the results file's first field: the menu's "*" mark taken
-// off and blanks up to 12 characters. It stays so for the rest of the run.
+// The name as the results file's first field: printable and padded with
+// blanks to 12 characters; it is shown so for the rest of the run. The
+// menu's "*" mark never reaches FileName, so a "*" there is the name's own.
 void CleanFileName(DiagramState& s) {
-  const std::size_t star = s.FileName.find('*');
-  if (star != std::string::npos) s.FileName.erase(star, 1);
-  if (s.FileName.size() < kNameFieldWidth) s.FileName.resize(kNameFieldWidth, ' ');
+  s.FileNamePadded = 1;
 }
 
 std::string RecordText(const DiagramState& s, const DateTime& now) {
-  return std::string(kLineEnd) + s.FileName + s.MinimumText + s.ErrorText +
+  return std::string(kLineEnd) + ShownFileName(s) + s.MinimumText + s.ErrorText +
          FormatInteger(s.WindowCount, 3) + " " + FormatInteger(s.CountBefore, 3) +
          FormatInteger(s.CountAfter, 3) + FormatFixed(s.FirstObsTime, 10, 4) +
          FormatFixed(s.LastObsTime, 10, 4) + " " + std::to_string(now.day) + "." +
@@ -65,14 +64,16 @@ std::string RecordText(const DiagramState& s, const DateTime& now) {
 
 // A Ctrl+Z near the end of the results file (written by DOS editors) would
 // hide every record after it: the file is cut before the first one there.
-void CutEndMark(const std::string& path) {
-  const std::optional<std::string> tail = ReadFileTail(path, kEndMarkWindow);
+// It is done on the file as opened (a regular file, reached without a
+// link), never on whatever else the name might lead to.
+void CutEndMark(OutputFile& results) {
+  const std::optional<std::string> tail = results.ReadTail(kEndMarkWindow);
   if (!tail.has_value()) return;
   const std::size_t mark = tail->find(kCtrlZ);
   if (mark == std::string::npos) return;
-  const std::optional<std::size_t> size = FileSize(path);
+  const std::optional<std::size_t> size = results.Size();
   if (!size.has_value() || *size < tail->size()) return;
-  TruncateFile(path, *size - tail->size() + mark);
+  results.TruncateTo(*size - tail->size() + mark);
 }
 
 // One of the closing operations after End: a failure is dropped.
@@ -89,13 +90,13 @@ void Unchecked(Operation operation) {
 // write, then the failure goes on to end the program. A printer that is a
 // device has no size and is left as it is.
 template <typename Operation>
-void WriteWhole(const std::string& path, OutputFile& file, Operation write) {
-  const std::optional<std::size_t> sizeBefore = FileSize(path);
+void WriteWhole(OutputFile& file, Operation write) {
+  const std::optional<std::size_t> sizeBefore = file.Size();
   try {
     write();
   } catch (const RuntimeError&) {
+    if (sizeBefore.has_value()) Unchecked([&] { file.TruncateTo(*sizeBefore); });
     file.CloseUnchecked();
-    if (sizeBefore.has_value()) Unchecked([&] { TruncateFile(path, *sizeBefore); });
     throw;
   }
 }
@@ -105,23 +106,23 @@ void WriteWhole(const std::string& path, OutputFile& file, Operation write) {
 void PrintResults(DiagramState& s, Platform& p) {
   if (!ResultsReportable(s)) return;
   if (s.PrinterOpen != 1 || !s.Printer.has_value() || !s.Printer->IsOpen()) {
-    s.Printer = OutputFile::Open(kPrinterPath, OutputFile::Mode::Append, true);
+    s.Printer = OutputFile::Open(kPrinterPath, OutputFile::Mode::Printer);
   }
   s.PrinterOpen = 1;
   // One write: a failing printer gets no half report.
-  WriteWhole(kPrinterPath, *s.Printer, [&] { s.Printer->Write(ReportText(s)); });
+  WriteWhole(*s.Printer, [&] { s.Printer->Write(ReportText(s)); });
   p.Gfx().OutTextXY(250, 280, "Data were printed");
 }
 
 void AppendResults(DiagramState& s, Platform& p) {
   if (!ResultsReportable(s)) return;
-  CreateDirectory(kResultsDirectory);  // it exists already after the first record
-  if (RegularFileExists(kResultsPath)) CutEndMark(kResultsPath);
+  EnsureDirectory(kResultsDirectory);  // it exists already after the first record
   OutputFile results = OutputFile::Open(kResultsPath, OutputFile::Mode::Append);
+  CutEndMark(results);
   CleanFileName(s);
   // The whole record in one write, so that a failure leaves no half line.
   const std::string record = RecordText(s, p.Now());
-  WriteWhole(kResultsPath, results, [&] {
+  WriteWhole(results, [&] {
     results.Write(record);
     results.Close();
   });

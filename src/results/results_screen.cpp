@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "observations/shown_name.h"
 #include "platform/numbers.h"
 
 namespace symdiag {
@@ -48,7 +49,7 @@ void FindObservationSpan(DiagramState& s) {
 }
 
 void DrawResultsScreen(DiagramState& s, Graphics& g) {
-  g.OutTextXY(s.MaxX - 100, 50, s.FileName);
+  g.OutTextXY(s.MaxX - 100, 50, ShownFileName(s));
   g.OutTextXY(100, 50, "NUMBER OF POINTS");
   DrawNumber(s, g, 250, 50, FormatInteger(s.WindowCount, 8));
   DrawNumber(s, g, 300, 50, FormatInteger(s.CountBefore, 8));

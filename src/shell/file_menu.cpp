@@ -1,7 +1,10 @@
 #include "shell/file_menu.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/names.h"
 #include "platform/numbers.h"
 #include "shell/shell.h"
 
@@ -24,7 +27,7 @@ void WritePrompt(Platform& p) {
 void ShowFailureLine(ShellState& sh, const DiagramState& s, Platform& p) {
   if (s.OpenFailure.empty()) return;
   p.GotoXY(1, kFailureRow);
-  p.Write(CutTo(s.OpenFailure, kFailureWidth));
+  p.Write(CutShown(PrintableName(s.OpenFailure), kFailureWidth));
   sh.FailureLineShown = 1;
 }
 
@@ -82,6 +85,16 @@ std::string MenuLine(int k, const std::string& entry) {
   return FormatInteger(k, 4) + "." + entry;
 }
 
+std::string MenuText(int k, const std::string& entry, std::size_t width) {
+  // The chosen mark is the menu's own; it stays visible when the name is cut.
+  const bool marked = !entry.empty() && entry.back() == '*';
+  const std::string_view name(entry.data(), entry.size() - (marked ? 1 : 0));
+  const std::string number = MenuLine(k, "");
+  const std::size_t used = number.size() + (marked ? 1 : 0);
+  const std::size_t room = width > used ? width - used : 0;
+  return number + CutWithMark(PrintableName(name), room) + (marked ? "*" : "");
+}
+
 int MenuColumn(int k) {
   return 2 + ((k - 1) / kMenuRows) * kMenuColumnWidth;
 }
@@ -95,10 +108,10 @@ void ShowFileMenu(ShellState& sh, const DiagramState& s, Platform& p) {
   for (int k = 1; k <= sh.FileCount; ++k) {
     const int column = MenuColumn(k);
     p.GotoXY(column, MenuRow(k));
-    // A long name ends at the screen's edge rather than wrapping onto the
-    // rows below.
-    p.Write(
-        CutTo(MenuLine(k, sh.DataFile(k)), static_cast<std::size_t>(kTextColumns - column + 1)));
+    // A long name ends at its column, or at the screen's edge, with a mark
+    // that shows the cut, rather than running under the next column.
+    const int width = std::min(kMenuColumnWidth, kTextColumns - column + 1);
+    p.Write(MenuText(k, sh.DataFile(k), static_cast<std::size_t>(width)));
   }
   ShowFailureLine(sh, s, p);
 }
@@ -152,6 +165,7 @@ void RestoreTextScreen(Platform& p) {
 void StartRun(const ShellState& sh, DiagramState& s, Platform& p, const DiagramRunner& run,
               const std::string& fileName) {
   s.FileName = fileName;
+  s.FileNamePadded = 0;
   s.PrinterOpen = 0;
   s.Title.clear();
   s.SkipCount = sh.StartSkipCount;

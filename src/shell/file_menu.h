@@ -34,6 +34,10 @@ void GatherDataFiles(ShellState& sh);
 
 // Entry k as the menu writes it: k in 4 characters, ".", the entry.
 std::string MenuLine(int k, const std::string& entry);
+// Entry k as the menu shows it in a column `width` characters wide: its
+// name printable and, when too long, cut with a "~" as its last character;
+// the chosen mark "*" kept.
+std::string MenuText(int k, const std::string& entry, std::size_t width);
 // Text column and row of entry k (1-based): 23 rows, columns 2, 22, 42, 62.
 int MenuColumn(int k);
 int MenuRow(int k);

@@ -23,14 +23,18 @@ void StartTextScreen(Platform& p) {
 
 // A file named on the command line that opens is run once and ends the
 // program (true); one that does not open leaves the menu to follow, without
-// a message.
+// a message. Something that is no regular file (a FIFO, a device) is not
+// waited for or read forever: the menu says why it was not taken.
 bool RunCommandLineFile(ShellState& sh, DiagramState& s, Platform& p, const DiagramRunner& run,
                         const std::string& fileName) {
   if (sh.CommandLineMode != 1) return false;
-  if (CanOpenForReading(fileName)) {
+  std::string reason;
+  int code = 0;
+  if (CanOpenForReading(fileName, &reason, &code)) {
     StartRun(sh, s, p, run, fileName);
     return true;
   }
+  if (code == kNotRegularFile) s.OpenFailure = fileName + ": " + reason;
   sh.CommandLineMode = 0;
   RestoreTextScreen(p);
   return false;

@@ -173,7 +173,7 @@ TEST_F(RunDiagramTest, ClosingTheWindowEndsTheRunFromAnyWait) {
 
 TEST_F(RunDiagramTest, NoDataEscEndsTheRunAndClosesThePrinter) {
   s.PrinterOpen = 1;
-  s.Printer = OutputFile::Open("lpt1", OutputFile::Mode::Append, true);
+  s.Printer = OutputFile::Open("lpt1", OutputFile::Mode::Printer);
   s.Printer->Write("report\r\n");
   EXPECT_EQ(Run("1.0 10.0\r\n", {keys::kEsc}), 100);
   EXPECT_TRUE(p.log.Has("text 100 100 \"THERE ARE NO DATA FOR THIS OPTION\""));
@@ -188,7 +188,7 @@ TEST_F(RunDiagramTest, EndClosesThePrinterWithItsBytesOnce) {
     DiagramState t;
     RemoveFile("lpt1");
     t.PrinterOpen = 1;
-    t.Printer = OutputFile::Open("lpt1", OutputFile::Mode::Append, true);
+    t.Printer = OutputFile::Open("lpt1", OutputFile::Mode::Printer);
     dir.Write("algol.dat", kThreeObservations);
     t.FileName = "algol.dat";
     q.Press(keys);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -120,14 +122,17 @@ TEST_F(FilesTest, ExistenceOfFilesDirectoriesAndLinks) {
   EXPECT_FALSE(PathExists("missing"));
 }
 
-TEST_F(FilesTest, CreateDirectoryOnlyReportsANewDirectory) {
-  EXPECT_TRUE(CreateDirectory("DATA_COR"));
+TEST_F(FilesTest, CreateDirectoryGivesTheCreationsOwnCause) {
+  EXPECT_EQ(CreateDirectory("DATA_COR"), 0);
   EXPECT_TRUE(fs::is_directory("DATA_COR"));
-  EXPECT_FALSE(CreateDirectory("DATA_COR"));
-  EXPECT_FALSE(CreateDirectory("missing/child"));
+  EXPECT_EQ(CreateDirectory("DATA_COR"), EEXIST);
+  EXPECT_EQ(CreateDirectory("missing/child"), ENOENT);
   WriteBytes("Kestrova", "");
-  EXPECT_FALSE(CreateDirectory("Kestrova"));
+  EXPECT_EQ(CreateDirectory("Kestrova"), EEXIST);
   EXPECT_TRUE(fs::is_regular_file("Kestrova"));
+  // What stands there already is judged when a file in it is opened.
+  EXPECT_NO_THROW(EnsureDirectory("Kestrova"));
+  EXPECT_EQ(RaisedCode([] { EnsureDirectory("missing/child"); }), ENOENT);
 }
 
 TEST_F(FilesTest, CanOpenForReadingGivesTheReason) {
@@ -140,6 +145,27 @@ TEST_F(FilesTest, CanOpenForReadingGivesTheReason) {
   EXPECT_FALSE(CanOpenForReading("dir.dat", &reason));
   EXPECT_EQ(reason, SystemMessage(EISDIR));
   EXPECT_FALSE(CanOpenForReading("missing.dat"));
+}
+
+// Only regular files are data files; opening never waits for a FIFO's
+// writer nor reads a device forever.
+TEST_F(FilesTest, InputsThatAreNoFilesAreRefusedWithoutBlocking) {
+  ASSERT_EQ(mkfifo("pipe.dat", 0600), 0);
+  fs::create_symlink("/dev/zero", "zero.dat");
+  WriteBytes("real.dat", "1 2\r\n");
+  fs::create_symlink("real.dat", "link.dat");
+  for (const char* name : {"pipe.dat", "zero.dat"}) {
+    std::string reason;
+    int code = 0;
+    EXPECT_FALSE(CanOpenForReading(name, &reason, &code)) << name;
+    EXPECT_EQ(code, kNotRegularFile) << name;
+    EXPECT_EQ(reason, "not a regular file") << name;
+    ByteReader in;
+    EXPECT_EQ(in.Open(name), kNotRegularFile) << name;
+    EXPECT_EQ(in.Get(), -1);
+  }
+  // A link to a data file is a data file.
+  EXPECT_TRUE(CanOpenForReading("link.dat"));
 }
 
 // --- reading ---
@@ -189,18 +215,20 @@ TEST_F(FilesTest, ByteReaderOpenFailures) {
   EXPECT_EQ(in.Peek(), -1);
 }
 
-TEST_F(FilesTest, ReadFileTailAndFileSize) {
+TEST_F(FilesTest, TailSizeAndCutOfAnOpenFile) {
   WriteBytes("f", "0123456789");
-  fs::create_directory("dir");
-  EXPECT_EQ(ReadFileTail("f", 3), "789");
-  EXPECT_EQ(ReadFileTail("f", 10), "0123456789");
-  EXPECT_EQ(ReadFileTail("f", 100), "0123456789");
-  EXPECT_EQ(ReadFileTail("f", 0), "");
-  EXPECT_EQ(ReadFileTail("missing", 3), std::nullopt);
-  EXPECT_EQ(ReadFileTail("dir", 3), std::nullopt);
-  EXPECT_EQ(FileSize("f"), 10u);
-  EXPECT_EQ(FileSize("missing"), std::nullopt);
-  EXPECT_EQ(FileSize("dir"), std::nullopt);
+  OutputFile out = OutputFile::Open("f", OutputFile::Mode::Append);
+  EXPECT_EQ(out.ReadTail(3), "789");
+  EXPECT_EQ(out.ReadTail(10), "0123456789");
+  EXPECT_EQ(out.ReadTail(100), "0123456789");
+  EXPECT_EQ(out.ReadTail(0), "");
+  EXPECT_EQ(out.Size(), 10u);
+  out.TruncateTo(4);
+  out.Write("ab");  // appending goes on at the new end
+  EXPECT_EQ(out.Size(), 6u);
+  out.Close();
+  EXPECT_EQ(out.Size(), std::nullopt);
+  EXPECT_EQ(Contents("f"), "0123ab");
 }
 
 // --- writing ---
@@ -264,10 +292,11 @@ TEST_F(FilesTest, OpeningFailuresRaiseTheSystemsCode) {
   }
 }
 
-TEST_F(FilesTest, FullDiskFailsAtTheWriteWhenFlushingEachWrite) {
+TEST_F(FilesTest, APrinterLinkedToADeviceFailsAtTheWrite) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   fs::create_symlink("/dev/full", "lpt1");
-  OutputFile printer = OutputFile::Open("lpt1", OutputFile::Mode::Append, true);
+  OutputFile printer = OutputFile::Open("lpt1", OutputFile::Mode::Printer);
+  EXPECT_EQ(printer.Size(), std::nullopt) << "a device has no size to cut back to";
   try {
     printer.Write("Time of minimum\r\n");
     FAIL() << "the write to a full device succeeded";
@@ -277,13 +306,50 @@ TEST_F(FilesTest, FullDiskFailsAtTheWriteWhenFlushingEachWrite) {
   }
 }
 
-TEST_F(FilesTest, FullDiskFailsAtTheCloseOtherwise) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  fs::create_symlink("/dev/full", "kestrova.dat");
-  OutputFile out = OutputFile::Open("kestrova.dat", OutputFile::Mode::Append);
-  EXPECT_EQ(RaisedCode([&] { out.Write("\r\nrecord"); }), -1) << "buffered, not yet written";
-  EXPECT_EQ(RaisedCode([&] { out.Close(); }), ENOSPC);
-  EXPECT_FALSE(out.IsOpen());
+// Outputs are written only as what they are: a link at any place of the
+// path is refused with ELOOP, and a FIFO, socket or device where a file
+// belongs with ENXIO at once (a FIFO without a reader would otherwise be
+// waited for forever). The file a link points to is never touched.
+TEST_F(FilesTest, HostileOutputsAreRefusedBeforeAnythingIsWritten) {
+  WriteBytes("outside.dat", "precious\x1a tail");
+  fs::create_directory("real");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  fs::create_directory("Kestrova");
+  ASSERT_EQ(mkfifo("Kestrova/kestrova.dat", 0600), 0);
+  fs::create_symlink("outside.dat", "linked.dat");
+  fs::create_symlink("real", "linkdir");
+  fs::create_symlink("fifo", "lpt1");
+  fs::create_symlink("outside.dat", "lpt_file");
+  struct Case {
+    const char* path;
+    OutputFile::Mode mode;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"linked.dat", OutputFile::Mode::Append, ELOOP, "a symbolic link: not written through"},
+      {"linked.dat", OutputFile::Mode::CreateNew, EEXIST, nullptr},
+      {"linkdir/x.dat", OutputFile::Mode::Append, ELOOP, "a symbolic link: not written through"},
+      {"linkdir/x.dat", OutputFile::Mode::CreateNew, ELOOP, "a symbolic link: not written through"},
+      {"Kestrova/kestrova.dat", OutputFile::Mode::Append, ENXIO, "not a regular file"},
+      {"fifo", OutputFile::Mode::Printer, ENXIO, "not a regular file"},
+      {"lpt1", OutputFile::Mode::Printer, ELOOP, "a symbolic link: not written through"},
+      {"lpt_file", OutputFile::Mode::Printer, ELOOP, "a symbolic link: not written through"},
+  };
+  for (const Case& c : cases) {
+    try {
+      OutputFile::Open(c.path, c.mode);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Code(), c.code) << c.path;
+      EXPECT_EQ(error.File(), c.path);
+      if (c.message != nullptr) {
+        EXPECT_EQ(error.Message(), c.message) << c.path;
+      }
+    }
+  }
+  EXPECT_EQ(Contents("outside.dat"), "precious\x1a tail");
+  EXPECT_FALSE(fs::exists("real/x.dat"));
 }
 
 TEST_F(FilesTest, WritingAfterCloseRaises) {
@@ -295,7 +361,7 @@ TEST_F(FilesTest, WritingAfterCloseRaises) {
 
 TEST_F(FilesTest, MovedFileKeepsWritingAndTheDestructorCloses) {
   {
-    OutputFile first = OutputFile::Open("f", OutputFile::Mode::Append, true);
+    OutputFile first = OutputFile::Open("f", OutputFile::Mode::Append);
     first.Write("a");
     OutputFile second = std::move(first);
     EXPECT_FALSE(first.IsOpen());
@@ -315,11 +381,18 @@ TEST_F(FilesTest, MovedFileKeepsWritingAndTheDestructorCloses) {
   EXPECT_EQ(Contents("g"), "buffered");
 }
 
-TEST_F(FilesTest, TruncateAndRemove) {
+TEST_F(FilesTest, RemovingACreatedFileAndAnyFile) {
+  fs::create_directory("DATA_COR");
+  OutputFile created = OutputFile::Open("DATA_COR/a1.dat", OutputFile::Mode::CreateNew);
+  created.Write("half");
+  created.Close();
+  created.RemoveUnchecked();  // also after the close
+  EXPECT_FALSE(PathExists("DATA_COR/a1.dat"));
+  WriteBytes("kept.dat", "x");
+  OutputFile appended = OutputFile::Open("kept.dat", OutputFile::Mode::Append);
+  appended.RemoveUnchecked();  // only a file this object created goes
+  EXPECT_TRUE(PathExists("kept.dat"));
   WriteBytes("kestrova.dat", "0123456789");
-  TruncateFile("kestrova.dat", 4);
-  EXPECT_EQ(Contents("kestrova.dat"), "0123");
-  EXPECT_EQ(RaisedCode([] { TruncateFile("missing.dat", 0); }), ENOENT);
   RemoveFile("kestrova.dat");
   EXPECT_FALSE(PathExists("kestrova.dat"));
   EXPECT_NO_THROW(RemoveFile("kestrova.dat"));

@@ -1,4 +1,5 @@
 #include "results/report.h"
+#include "observations/shown_name.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,10 @@ TEST(AppendResults, TheWorkedExampleComesOutByteForByte) {
   EXPECT_EQ(written.size(), 2u + 88u);
   EXPECT_EQ(p.Texts(), std::vector<std::string>{TextAt(250, 300, "Data were sent to file")});
   EXPECT_EQ(p.Tones(), std::vector<std::string>{"tone 200 500"});
-  // The name keeps its blanks for the rest of the run.
-  EXPECT_EQ(s->FileName, "ALGOL.PRI   ");
+  // The name is shown with its blanks for the rest of the run; the real
+  // name stays for the corrected file.
+  EXPECT_EQ(ShownFileName(*s), "ALGOL.PRI   ");
+  EXPECT_EQ(s->FileName, "ALGOL.PRI");
 }
 
 TEST(AppendResults, EachRecordEndsTheLineBeforeIt) {
@@ -137,7 +140,10 @@ struct NameCase {
 
 class NameFieldTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(NameFieldTest, TheMarkIsTakenOffAndShortNamesArePadded) {
+// The record's first field and the report's "File:" line: short names
+// padded to 12, a "*" of the name's own kept, and no byte of a name that
+// could act on a terminal or split a line of the results file.
+TEST_P(NameFieldTest, NamesAreFiledPrintableAndShortOnesPadded) {
   const NameCase& c = GetParam();
   ScratchWorkDir cwd;
   auto s = WorkedExample();
@@ -145,18 +151,31 @@ TEST_P(NameFieldTest, TheMarkIsTakenOffAndShortNamesArePadded) {
   RecordingPlatform p;
   p.now = WorkedExampleNow();
   AppendResults(*s, p);
-  EXPECT_EQ(s->FileName, c.field);
+  PrintResults(*s, p);
+  EXPECT_EQ(s->FileName, c.fileName) << "the real name stays for the corrected file";
   EXPECT_EQ(ReadAll(kResultsPath), "\r\n" + c.field + std::string(kWorkedRecord).substr(12));
+  EXPECT_EQ(ReadAll(kPrinterPath).substr(0, 8 + c.field.size() + 2),
+            "\r\nFile: " + c.field + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameFieldTest,
-    ::testing::Values(NameCase{"Marked", "*ALGOL.PRI", "ALGOL.PRI   "},
-                      NameCase{"OnlyTheFirstMark", "**x.p", "*x.p        "},
-                      NameCase{"MarkInside", "ab*c.dat", "abc.dat     "},
+    ::testing::Values(NameCase{"Short", "ALGOL.PRI", "ALGOL.PRI   "},
+                      NameCase{"OwnStars", "**x.p", "**x.p       "},
+                      NameCase{"StarInside", "ab*c.dat", "ab*c.dat    "},
                       NameCase{"Twelve", "ABCDEFGH.DAT", "ABCDEFGH.DAT"},
-                      NameCase{"LongKeptWhole", "*an_eclipsing_binary_2024.dat",
-                               "an_eclipsing_binary_2024.dat"}),
+                      NameCase{"LongKeptWhole", "an_eclipsing_binary_2024.dat",
+                               "an_eclipsing_binary_2024.dat"},
+                      NameCase{"EscapeSequences", "\x1b[2J\x1b]0;x\x07.dat", "?[2J?]0;x?.dat"},
+                      NameCase{"LineEnds", "a\r\nb.dat", "a??b.dat    "},
+                      NameCase{"EndOfFileByte", "a\x1a.dat", "a?.dat      "},
+                      NameCase{"Delete", "a\x7f.dat", "a?.dat      "},
+                      NameCase{"ValidUtf8", "\xc3\xa9toile.dat", "\xc3\xa9toile.dat  "},
+                      NameCase{"InvalidUtf8", "\xc3(\xff.dat", "?(?.dat     "},
+                      NameCase{"C1Control",
+                               "\xc2\x9b"
+                               "2J.dat",
+                               "?2J.dat     "}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
 TEST(AppendResults, AWrittenRecordNeedsAResultsScreenThatPassedItsTest) {
@@ -267,7 +286,7 @@ TEST(ClosePrinter, AFailingSpoolRaisesOnlyWhenChecked) {
   EXPECT_THROW(PrintResults(*s, p), RuntimeError);
 
   for (bool checked : {false, true}) {
-    s->Printer = OutputFile::Open(kPrinterPath, OutputFile::Mode::Append, true);
+    s->Printer = OutputFile::Open(kPrinterPath, OutputFile::Mode::Printer);
     s->PrinterOpen = 1;
     if (checked) {
       try {

@@ -1,10 +1,12 @@
 // Faults of the machine the program runs on, through the real binary: a
 // results directory, a corrected-data directory or a printer spool that is
-// something else, a full disk, a limit on the size of files. Each ends the
+// something else (a file, a link, a FIFO), a full disk, a limit on the size
+// of files. Each ends the
 // program with the two lines of the run-time error report and the system's
 // error code as exit code, after the graphics screen is closed, and leaves
 // no file half-written. Every fault is one that root cannot pass either.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,7 +54,23 @@ struct FaultCase {
   int code;
   const char* file;  // the file the report names
   void (*checkLeft)(const fs::path& dir);
+  const char* message = nullptr;  // the report's reason; the system's message when null
 };
+
+constexpr const char* kLinkRefused = "a symbolic link: not written through";
+constexpr const char* kNotRegular = "not a regular file";
+constexpr const char* kOutsideText = "someone else's file\x1a with a tail";
+
+// A file and a directory outside the working directory that links point to.
+void MakeOutside(const fs::path& dir) {
+  WriteAll(dir / ".run-outside.txt", kOutsideText);
+  fs::create_directory(dir / ".run-outside-dir");
+}
+
+void ExpectOutsideUntouched(const fs::path& dir) {
+  EXPECT_EQ(ReadAll(dir / ".run-outside.txt"), kOutsideText);
+  EXPECT_TRUE(fs::is_empty(dir / ".run-outside-dir"));
+}
 
 const FaultCase kCases[] = {
     {"ResultsDirectoryIsAFile",
@@ -72,13 +90,53 @@ const FaultCase kCases[] = {
     {"PrinterOnAFullDisk",
      [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "lpt1"); }, "Alt+p End", 0,
      ENOSPC, "lpt1", [](const fs::path& dir) { EXPECT_TRUE(fs::is_symlink(dir / "lpt1")); }},
-    {"ResultsFileOnAFullDisk",
+    // Outputs are never written through a link: the results file and its
+    // directory, the corrected-data directory and the printer spool.
+    {"ResultsFileIsALink",
      [](const fs::path& dir) {
+       MakeOutside(dir);
+       fs::create_directory(dir / "Kestrova");
+       fs::create_symlink("../.run-outside.txt", dir / "Kestrova/kestrova.dat");
+     },
+     "Alt+f End", 0, ELOOP, "Kestrova/kestrova.dat", ExpectOutsideUntouched, kLinkRefused},
+    {"ResultsDirectoryIsALink",
+     [](const fs::path& dir) {
+       MakeOutside(dir);
+       fs::create_directory_symlink(".run-outside-dir", dir / "Kestrova");
+     },
+     "Alt+f End", 0, ELOOP, "Kestrova/kestrova.dat", ExpectOutsideUntouched, kLinkRefused},
+    {"ResultsFileLinkedToADevice",
+     [](const fs::path& dir) {
+       MakeOutside(dir);
        fs::create_directory(dir / "Kestrova");
        fs::create_symlink("/dev/full", dir / "Kestrova/kestrova.dat");
      },
-     "Alt+f End", 0, ENOSPC, "Kestrova/kestrova.dat",
-     [](const fs::path& dir) { EXPECT_TRUE(fs::is_symlink(dir / "Kestrova/kestrova.dat")); }},
+     "Alt+f End", 0, ELOOP, "Kestrova/kestrova.dat", ExpectOutsideUntouched, kLinkRefused},
+    {"CorrectedDirectoryIsALink",
+     [](const fs::path& dir) {
+       MakeOutside(dir);
+       fs::create_directory_symlink(".run-outside-dir", dir / "DATA_COR");
+     },
+     "Ctrl+f End", 0, ELOOP, "DATA_COR/determination_v1.dat", ExpectOutsideUntouched, kLinkRefused},
+    {"PrinterIsALinkToAFile",
+     [](const fs::path& dir) {
+       MakeOutside(dir);
+       fs::create_symlink(".run-outside.txt", dir / "lpt1");
+     },
+     "Alt+p End", 0, ELOOP, "lpt1", ExpectOutsideUntouched, kLinkRefused},
+    // A FIFO is refused at once, never waited for.
+    {"ResultsFileIsAFifo",
+     [](const fs::path& dir) {
+       fs::create_directory(dir / "Kestrova");
+       ASSERT_EQ(mkfifo((dir / "Kestrova/kestrova.dat").c_str(), 0600), 0);
+     },
+     "Alt+f End", 0, ENXIO, "Kestrova/kestrova.dat",
+     [](const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / "Kestrova/kestrova.dat")); },
+     kNotRegular},
+    {"PrinterIsAFifo",
+     [](const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "lpt1").c_str(), 0600), 0); }, "Alt+p End",
+     0, ENXIO, "lpt1", [](const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / "lpt1")); },
+     kNotRegular},
     {"ResultsFileReachingTheSizeLimit",
      [](const fs::path& dir) {
        fs::create_directory(dir / "Kestrova");
@@ -131,7 +189,8 @@ TEST_P(FaultTest, EndsWithTheRunTimeErrorAndLeavesNoHalfFile) {
   EXPECT_EQ(run.exitCode, fault.code);
   const std::vector<std::string> report = {
       "Runtime error " + std::to_string(fault.code),
-      std::string(fault.file) + ": " + std::generic_category().message(fault.code)};
+      std::string(fault.file) + ": " +
+          (fault.message != nullptr ? fault.message : std::generic_category().message(fault.code))};
   EXPECT_EQ(run.err, report);
   EXPECT_TRUE(GraphicsClosedAtTheEnd(run.log));
   // The run stopped at the failing key: End was never read.

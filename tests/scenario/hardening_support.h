@@ -60,9 +60,10 @@ inline BinaryRun RunBinary(const fs::path& directory, const std::string& keys,
   const std::string limit =
       fileSizeLimitKiB > 0 ? "trap \"\" XFSZ; ulimit -f " + std::to_string(fileSizeLimitKiB) + "; "
                            : "";
-  const std::string inner = limit +
-                            "\"$0\" --log /dev/fd/3 --keys-file .run/keys.txt \"$1\""
-                            " 3>&1 >/dev/null 2>.run/err.txt; echo \"$?\" >.run/rc.txt";
+  const std::string inner =
+      limit +
+      "timeout -k 5 60 \"$0\" --log /dev/fd/3 --keys-file .run/keys.txt \"$1\""
+      " 3>&1 >/dev/null 2>.run/err.txt; echo \"$?\" >.run/rc.txt";
   const std::string command = "cd " + ShellQuoted(directory.string()) + " && bash -c " +
                               ShellQuoted(inner) + " " + ShellQuoted(SYMDIAG_SCRIPT_BIN) + " " +
                               ShellQuoted(dataFile) + " | cat >.run/log.txt";

@@ -111,12 +111,12 @@ TEST_F(MenuScreen, AChosenEntryShowsItsMark) {
   EXPECT_EQ(p.TextLine(7), "    7.f7.dat*");
 }
 
-TEST_F(MenuScreen, ALongNameInTheLastColumnStopsAtTheScreenEdge) {
+TEST_F(MenuScreen, ALongNameInTheLastColumnStopsAtTheScreenEdgeWithAMark) {
   for (int k = 1; k <= 69; ++k) sh.DataFileList.push_back("f.dat");
   sh.DataFileList.push_back(std::string(200, 'n') + ".dat");
   sh.FileCount = 70;
   ShowFileMenu(sh, *s, p);
-  EXPECT_EQ(p.TextLine(1).substr(61), "  70." + std::string(14, 'n'));
+  EXPECT_EQ(p.TextLine(1).substr(61), "  70." + std::string(13, 'n') + "~");
   // Nothing ran over onto the rows below.
   EXPECT_EQ(p.TextLine(2), Padded("    2.f.dat", 21) + Padded("  25.f.dat", 20) + "  48.f.dat");
 }

@@ -1,0 +1,346 @@
+// The file operations that need the system's own calls: opening without
+// blocking and checking the type of what was opened, opening outputs
+// without following symbolic links, and working on an open file (its size,
+// its tail, cutting it back) rather than on a name that may have changed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace symdiag {
+namespace {
+
+constexpr std::size_t kReadBufferSize = 64 * 1024;
+constexpr const char* kLinkRefused = "a symbolic link: not written through";
+constexpr const char* kNotRegular = "not a regular file";
+
+// errno after a failed call, or EIO when the call left it unset.
+int LastError() {
+  return errno != 0 ? errno : EIO;
+}
+
+void CloseQuietly(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+// Opens a regular file for reading without waiting: a FIFO would otherwise
+// wait for a writer, a device would be read forever. The descriptor, or a
+// negative errno / kNotRegularFile.
+int OpenRegularForReading(const std::string& path, int* fd) {
+  *fd = -1;
+  errno = 0;
+  const int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (opened < 0) return LastError();
+  struct stat info {};
+  if (fstat(opened, &info) != 0) {
+    const int error = LastError();
+    close(opened);
+    return error;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(opened);
+    return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+  }
+  // Regular files never wait; reading goes on in the ordinary mode.
+  fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+  *fd = opened;
+  return 0;
+}
+
+// Where an output lives: its directory opened without following a link in
+// any component, and its last name. Fails with ELOOP for a link, ENOTDIR
+// for a file in the way.
+struct OutputPlace {
+  int directoryFd = -1;  // -1: the working directory
+  std::string name;
+  int error = 0;
+};
+
+OutputPlace OpenOutputPlace(const std::string& path) {
+  OutputPlace place;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) break;
+    const std::string component = path.substr(start, slash - start);
+    start = slash + 1;
+    if (component.empty() || component == ".") continue;
+    errno = 0;
+    const int next = openat(place.directoryFd < 0 ? AT_FDCWD : place.directoryFd, component.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    int error = LastError();
+    // With O_DIRECTORY a link is refused as ENOTDIR; it is a link all the same.
+    struct stat info {};
+    if (next < 0 && error == ENOTDIR &&
+        fstatat(place.directoryFd < 0 ? AT_FDCWD : place.directoryFd, component.c_str(), &info,
+                AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(info.st_mode)) {
+      error = ELOOP;
+    }
+    CloseQuietly(place.directoryFd);
+    place.directoryFd = -1;
+    if (next < 0) {
+      place.error = error;
+      return place;
+    }
+    place.directoryFd = next;
+  }
+  place.name = path.substr(start);
+  return place;
+}
+
+int DirectoryOf(const OutputPlace& place) {
+  return place.directoryFd < 0 ? AT_FDCWD : place.directoryFd;
+}
+
+int OpenFlags(OutputFile::Mode mode) {
+  constexpr int kAlways = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  switch (mode) {
+    case OutputFile::Mode::CreateNew:
+      return kAlways | O_WRONLY | O_CREAT | O_EXCL;
+    case OutputFile::Mode::Printer:
+      return kAlways | O_WRONLY | O_APPEND | O_CREAT;
+    case OutputFile::Mode::Append:
+      break;
+  }
+  // Read too: the results file's tail is looked at before appending.
+  return kAlways | O_RDWR | O_APPEND | O_CREAT;
+}
+
+// The printer may be a link to a character device (a printer port). The
+// link is followed only when it leads to one, and without creating
+// anything at its far end.
+int OpenPrinterThroughLink(const OutputPlace& place) {
+  struct stat target {};
+  if (fstatat(DirectoryOf(place), place.name.c_str(), &target, 0) != 0 ||
+      !S_ISCHR(target.st_mode)) {
+    errno = ELOOP;
+    return -1;
+  }
+  return openat(DirectoryOf(place), place.name.c_str(),
+                O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+}  // namespace
+
+int CreateDirectory(const std::string& path) {
+  errno = 0;
+  return mkdir(path.c_str(), 0777) == 0 ? 0 : LastError();
+}
+
+void EnsureDirectory(const std::string& path) {
+  const int error = CreateDirectory(path);
+  if (error != 0 && error != EEXIST) RaiseRuntimeError(error, path);
+}
+
+bool CanOpenForReading(const std::string& path, std::string* reason, int* code) {
+  int fd = -1;
+  const int error = OpenRegularForReading(path, &fd);
+  CloseQuietly(fd);
+  if (code != nullptr) *code = error;
+  if (error == 0) return true;
+  if (reason != nullptr) *reason = SystemMessage(error);
+  return false;
+}
+
+// --- ByteReader ---
+
+ByteReader::~ByteReader() {
+  Close();
+}
+
+int ByteReader::Open(const std::string& path) {
+  Close();
+  const int error = OpenRegularForReading(path, &fd_);
+  if (error != 0) return error;
+  buffer_.resize(kReadBufferSize);
+  return 0;
+}
+
+void ByteReader::Close() {
+  CloseQuietly(fd_);
+  fd_ = -1;
+  position_ = 0;
+  size_ = 0;
+}
+
+bool ByteReader::Fill() {
+  position_ = 0;
+  size_ = 0;
+  if (fd_ < 0) return false;
+  ssize_t n;
+  do {
+    n = read(fd_, buffer_.data(), buffer_.size());
+  } while (n < 0 && errno == EINTR);
+  // A read error ends the data as the end of the file does.
+  if (n <= 0) return false;
+  size_ = static_cast<std::size_t>(n);
+  return true;
+}
+
+int ByteReader::PeekAfterFill() {
+  if (!Fill()) return -1;
+  return buffer_[position_];
+}
+
+int ByteReader::GetAfterFill() {
+  if (!Fill()) return -1;
+  return buffer_[position_++];
+}
+
+// --- OutputFile ---
+
+OutputFile::~OutputFile() {
+  CloseUnchecked();
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      directoryFd_(std::exchange(other.directoryFd_, -1)),
+      name_(std::move(other.name_)),
+      path_(std::move(other.path_)),
+      device_(other.device_),
+      created_(other.created_) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    CloseUnchecked();
+    fd_ = std::exchange(other.fd_, -1);
+    directoryFd_ = std::exchange(other.directoryFd_, -1);
+    name_ = std::move(other.name_);
+    path_ = std::move(other.path_);
+    device_ = other.device_;
+    created_ = other.created_;
+  }
+  return *this;
+}
+
+OutputFile OutputFile::Open(const std::string& path, Mode mode) {
+  int error = 0;
+  std::optional<OutputFile> file = TryOpen(path, mode, &error);
+  if (!file.has_value()) RaiseOpenFailure(error, path);
+  return std::move(*file);
+}
+
+void OutputFile::RaiseOpenFailure(int error, const std::string& path) {
+  if (error == ELOOP) RaiseRuntimeError(error, path, kLinkRefused);
+  // ENXIO is the system's own refusal of a FIFO without a reader or a socket.
+  if (error == kNotRegularFile || error == ENXIO) RaiseRuntimeError(ENXIO, path, kNotRegular);
+  RaiseRuntimeError(error, path);
+}
+
+std::optional<OutputFile> OutputFile::TryOpen(const std::string& path, Mode mode, int* error) {
+  *error = 0;
+  OutputPlace place = OpenOutputPlace(path);
+  if (place.error != 0) {
+    *error = place.error;
+    return std::nullopt;
+  }
+  errno = 0;
+  int fd = openat(DirectoryOf(place), place.name.c_str(), OpenFlags(mode), 0666);
+  if (fd < 0 && errno == ELOOP && mode == Mode::Printer) fd = OpenPrinterThroughLink(place);
+  // O_NONBLOCK: a FIFO without a reader is refused (ENXIO) rather than
+  // waited for.
+  if (fd < 0) {
+    *error = LastError();
+    CloseQuietly(place.directoryFd);
+    return std::nullopt;
+  }
+  struct stat info {};
+  const bool known = fstat(fd, &info) == 0;
+  const bool regular = known && S_ISREG(info.st_mode);
+  const bool printerDevice = known && mode == Mode::Printer && S_ISCHR(info.st_mode);
+  if (!regular && !printerDevice) {
+    *error = !known ? LastError() : S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    close(fd);
+    CloseQuietly(place.directoryFd);
+    return std::nullopt;
+  }
+  // Opened without waiting; from here on a printer may make us wait as a
+  // printer does.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  OutputFile file;
+  file.fd_ = fd;
+  file.directoryFd_ = place.directoryFd;
+  file.name_ = std::move(place.name);
+  file.path_ = path;
+  file.device_ = printerDevice;
+  file.created_ = mode == Mode::CreateNew;
+  return file;
+}
+
+void OutputFile::Raise(int code) const {
+  RaiseRuntimeError(code, path_);
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0) Raise(EBADF);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    errno = 0;
+    const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Raise(n < 0 ? LastError() : EIO);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void OutputFile::Close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  errno = 0;
+  if (close(fd) != 0 && errno != EINTR) Raise(LastError());
+}
+
+void OutputFile::CloseUnchecked() noexcept {
+  CloseQuietly(std::exchange(fd_, -1));
+  CloseQuietly(std::exchange(directoryFd_, -1));
+}
+
+std::optional<std::size_t> OutputFile::Size() const {
+  struct stat info {};
+  if (fd_ < 0 || device_ || fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::size_t>(info.st_size);
+}
+
+std::optional<std::string> OutputFile::ReadTail(std::size_t count) const {
+  const std::optional<std::size_t> size = Size();
+  if (!size.has_value()) return std::nullopt;
+  const std::size_t length = std::min(count, *size);
+  std::string tail(length, '\0');
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n =
+        pread(fd_, tail.data() + done, length - done, static_cast<off_t>(*size - length + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    done += static_cast<std::size_t>(n);
+  }
+  return tail;
+}
+
+void OutputFile::TruncateTo(std::size_t size) {
+  if (fd_ < 0) Raise(EBADF);
+  errno = 0;
+  if (ftruncate(fd_, static_cast<off_t>(size)) != 0) Raise(LastError());
+}
+
+void OutputFile::RemoveUnchecked() noexcept {
+  CloseQuietly(std::exchange(fd_, -1));
+  // By the directory it was created in, so that the same name elsewhere is
+  // never touched even if a directory of the path was replaced meanwhile.
+  if (created_ && !name_.empty()) {
+    unlinkat(directoryFd_ < 0 ? AT_FDCWD : directoryFd_, name_.c_str(), 0);
+  }
+  created_ = false;
+  CloseQuietly(std::exchange(directoryFd_, -1));
+}
+
+}  // namespace symdiag
