@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -124,6 +125,19 @@ TEST_F(RunDiagramTest, FileThatCannotBeOpenedIsReported) {
   EXPECT_THAT(s.OpenFailure, ::testing::StartsWith("vanished.dat: "));
   EXPECT_GT(s.OpenFailure.size(), std::string("vanished.dat: ").size());
   EXPECT_EQ(ClearsFromStart(), 1);
+}
+
+// A data file replaced by a FIFO or a device after the menu listed it is
+// neither waited for nor read forever: the run ends at once with the reason.
+TEST_F(RunDiagramTest, SomethingThatIsNoRegularFileIsReportedAtOnce) {
+  ASSERT_EQ(mkfifo("fifo.dat", 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", "zero.dat");
+  for (const char* name : {"fifo.dat", "zero.dat"}) {
+    s.FileName = name;
+    EXPECT_EQ(RunDiagram(s, p), 100);
+    EXPECT_EQ(s.DiagramActive, 0);
+    EXPECT_EQ(s.OpenFailure, std::string(name) + ": not a regular file");
+  }
 }
 
 TEST_F(RunDiagramTest, NoWindowNoRun) {
