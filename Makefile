@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test sanitize bench fuzz format tidy clean
+.PHONY: all deps build run test sanitize bench fuzz format tidy package clean
 
 all: build
 
@@ -47,6 +47,10 @@ fuzz: deps
 		$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 			-artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- $$corpus fuzz/seeds/$$name; \
 	done
+
+# A Debian package of the programs, the README and the examples.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
