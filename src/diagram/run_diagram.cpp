@@ -24,6 +24,7 @@ void ResetRunState(DiagramState& s) {
   s.ResultsShown = 0;
   s.ResultsComplete = 0;
   s.OpenFailure.clear();
+  s.DataFileName = s.FileName;
   s.MagnitudesReversed = 0;
 }
 

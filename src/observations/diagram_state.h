@@ -112,6 +112,10 @@ struct DiagramState {
   double RightSideMinimum = 0;
   double LeftSideError = 0;
   double RightSideError = 0;
+  // F4 accepted the position an automatic fit (F2) put the reflection at:
+  // the record's method is "auto" and MinimumAutoError its 1-sigma error.
+  int MinimumFromAutoFit = 0;
+  double MinimumAutoError = 0;
 
   // --- results ---
   int ResultsShown = 0;
@@ -142,6 +146,9 @@ struct DiagramState {
   std::string FileName;  // the data file of the run, kept whole
   std::string Title;     // at most 25 characters
   int SkipCount = 0;
+  // FileName as the run opened it: Alt+f pads FileName for the record, the
+  // row of Kestrova/minima.csv names the file without the blanks.
+  std::string DataFileName;
   // Why the data file of the last run could not be opened (file name and the
   // system's message); empty when it opened. The menu shows it.
   std::string OpenFailure;
