@@ -234,7 +234,8 @@ inline void Monkey::CheckResultsFile() {
 
 // A record: the file's name with blanks up to 12 characters, the minimum
 // and the error as the results screen wrote them, the three counts, the
-// first and last time, and the date and time of writing.
+// first and last time, and the date and time of writing; a blank between
+// fields that would touch.
 inline void Monkey::CheckRecord(const std::string& record) const {
   std::size_t nameLength = 0;
   for (const DataFixture& fixture : fixtures_) {
@@ -246,7 +247,7 @@ inline void Monkey::CheckRecord(const std::string& record) const {
   Expect(record.ends_with(kMonkeyDateTail),
          "a record without the date and time: \"" + record + "\"");
   static const std::regex kFields(
-      "[ 0-9.-]{13,25}[ 0-9.-]{13,25}[ 0-9]{2}[0-9] [ 0-9]{2}[0-9][ 0-9]{2}[0-9]"
+      " ?[ 0-9.-]{13,25} ?[ 0-9.-]{13,25} ?[ 0-9]{2}[0-9] [ 0-9]{2}[0-9][ 0-9]{2}[0-9]"
       " *-?[0-9]+\\.[0-9]{4} *-?[0-9]+\\.[0-9]{4}");
   const std::string fields =
       record.substr(nameLength, record.size() - nameLength - kMonkeyDateTail.size());

@@ -36,6 +36,13 @@ inline constexpr std::array<const char*, 22> kHelpLines = {
     "Esc      - return",
 };
 
+// Keys beyond the classic ones, in the free rows under the classic lines,
+// which keep their places: line k (23, 24, ...) at row 50 + 15k.
+inline constexpr std::array<const char*, 2> kHelpAddedLines = {
+    "+ / -    - zoom time scale in at rectangle / out",
+    "*        - fit magnitude scale to the time scale",
+};
+
 // Writes the help text on the cleared screen and reads one key (both codes
 // of an extended key), which is dropped.
 void ShowHelp(DiagramState& s, Platform& p);

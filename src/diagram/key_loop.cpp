@@ -132,6 +132,11 @@ constexpr auto kCommands = std::to_array<Command>({
     {kExt, kHome, Always, OnState<StartFromBeginning>, Redraw::Yes},
     {kExt, kAltF1, Always, Nothing, Redraw::Yes},
     {kExt, kAltF2, Always, Nothing, Redraw::Yes},
+    // Keys the classic table leaves free: zooming in on one eclipse of a
+    // long light curve. With the symmetric diagram shown they do nothing.
+    {kPlain, keys::kPlus, SymmetricHidden, OnState<ZoomInAtCursor>, Redraw::Yes},
+    {kPlain, keys::kMinus, SymmetricHidden, OnState<ZoomOut>, Redraw::Yes},
+    {kPlain, keys::kAsterisk, SymmetricHidden, OnState<FitMagnitudesToTimeWindow>, Redraw::Yes},
 });
 
 }  // namespace

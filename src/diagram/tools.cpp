@@ -18,6 +18,10 @@ constexpr int kRectangleStep = 6;
 constexpr int kDrawnSquare = 12;
 // The top edge of the plot frame, where the cut line starts.
 constexpr int kFrameTop = 45;
+// "+" narrows the time window to a quarter, "-" widens it four times.
+constexpr double kZoomFactor = 4.0;
+// "*" leaves this part of the magnitudes' range free above and below them.
+constexpr double kFitMargin = 0.05;
 
 // F7 mode: Left and Up narrow a range to 0.95 of itself about its centre,
 // Right and Down widen it to 1.05. d comes from the limits before the key.
@@ -171,7 +175,67 @@ void DeleteTimeBand(DiagramState& s) {
   }
 }
 
+// The time under the middle of the rectangle cursor, on the time axis of
+// the last pass (the inverse of TimeToX).
+double TimeUnderCursor(const DiagramState& s) {
+  const double middle = s.RectX + s.RectSize / 2.0;
+  if (s.PlotWidth <= 0) return (s.ViewTimeStart + s.ViewTimeEnd) / 2.0;
+  return s.ViewTimeStart + (middle - kPlotLeft) / s.PlotWidth * (s.ViewTimeEnd - s.ViewTimeStart);
+}
+
+// The cursor's middle on the middle of the plot area.
+void CentreRectangleCursor(DiagramState& s) {
+  s.RectX = kPlotLeft + (s.PlotWidth - s.RectSize + 1) / 2;
+  s.RectY = kPlotTop + (s.PlotHeight - s.RectSize + 1) / 2;
+}
+
+void SetTimeWindow(DiagramState& s, double centre, double span) {
+  s.ViewTimeStart = centre - span / 2.0;
+  s.ViewTimeEnd = centre + span / 2.0;
+}
+
 }  // namespace
+
+void ZoomInAtCursor(DiagramState& s) {
+  const double centre = TimeUnderCursor(s);
+  SetTimeWindow(s, centre, (s.ViewTimeEnd - s.ViewTimeStart) / kZoomFactor);
+  CentreRectangleCursor(s);
+  s.KeyLoopFlag = 0;
+}
+
+void ZoomOut(DiagramState& s) {
+  const double centre = (s.ViewTimeStart + s.ViewTimeEnd) / 2.0;
+  SetTimeWindow(s, centre, (s.ViewTimeEnd - s.ViewTimeStart) * kZoomFactor);
+  s.KeyLoopFlag = 0;
+}
+
+void FitMagnitudesToTimeWindow(DiagramState& s) {
+  bool found = false;
+  double brightest = 0;
+  double faintest = 0;
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    const double t = s.ObsTime[i];
+    if (s.Deleted[i] != 0 || t < s.ViewTimeStart || t > s.ViewTimeEnd) continue;
+    const double m = s.ObsMag[i];
+    if (!found || m < brightest) brightest = m;
+    if (!found || m > faintest) faintest = m;
+    found = true;
+  }
+  s.KeyLoopFlag = 0;
+  // Nothing in the time window: the magnitudes have nothing to fit.
+  if (!found) return;
+  const double range = faintest - brightest;
+  if (range > 0) {
+    s.ViewMagMin = brightest - kFitMargin * range;
+    s.ViewMagMax = faintest + kFitMargin * range;
+  } else {
+    // All alike: a window of no height would show nothing; keep its height
+    // and put them in its middle.
+    const double half = (s.ViewMagMax - s.ViewMagMin) / 2.0;
+    s.ViewMagMin = brightest - half;
+    s.ViewMagMax = brightest + half;
+  }
+}
 
 void ToggleF7Mode(DiagramState& s) {
   s.F7Mode = 1 - s.F7Mode;

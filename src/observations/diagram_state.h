@@ -112,6 +112,10 @@ struct DiagramState {
   double RightSideMinimum = 0;
   double LeftSideError = 0;
   double RightSideError = 0;
+  // F4 accepted the position an automatic fit (F2) put the reflection at:
+  // the record's method is "auto" and MinimumAutoError its 1-sigma error.
+  int MinimumFromAutoFit = 0;
+  double MinimumAutoError = 0;
 
   // --- results ---
   int ResultsShown = 0;

@@ -16,6 +16,9 @@ inline constexpr int kCtrlK = 11;
 inline constexpr int kEnter = 13;
 inline constexpr int kEsc = 27;
 inline constexpr int kSpace = 32;
+inline constexpr int kAsterisk = 42;
+inline constexpr int kPlus = 43;
+inline constexpr int kMinus = 45;
 inline constexpr int kCapitalS = 83;
 
 // Scan codes (second code after 0).

@@ -1,13 +1,17 @@
 #include "results/report.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "observations/shown_name.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "results/minima_file.h"
+#include "results/whole_write.h"
 
 namespace symdiag {
 namespace {
@@ -52,14 +56,35 @@ void CleanFileName(DiagramState& s) {
   s.FileNamePadded = 1;
 }
 
+// Adds one field to the record. A field that would touch the one before it
+// (a non-blank against a non-blank, as a full Julian date does in its
+// 10-character field, or a name of 12 characters and more before the
+// minimum) gets a blank between them; fields already apart stay as they are.
+void AppendField(std::string& record, std::string_view field) {
+  if (!record.empty() && record.back() != ' ' && !field.empty() && field.front() != ' ') {
+    record += ' ';
+  }
+  record += field;
+}
+
 std::string RecordText(const DiagramState& s, const DateTime& now) {
-  return std::string(kLineEnd) + ShownFileName(s) + s.MinimumText + s.ErrorText +
-         FormatInteger(s.WindowCount, 3) + " " + FormatInteger(s.CountBefore, 3) +
-         FormatInteger(s.CountAfter, 3) + FormatFixed(s.FirstObsTime, 10, 4) +
-         FormatFixed(s.LastObsTime, 10, 4) + " " + std::to_string(now.day) + "." +
-         std::to_string(now.month) + "." + std::to_string(now.year) + " " +
-         std::to_string(now.hour) + "." + std::to_string(now.minute) + "." +
-         std::to_string(now.second);
+  const std::string fields[] = {
+      ShownFileName(s),
+      s.MinimumText,
+      s.ErrorText,
+      FormatInteger(s.WindowCount, 3) + " ",
+      FormatInteger(s.CountBefore, 3),
+      FormatInteger(s.CountAfter, 3),
+      FormatFixed(s.FirstObsTime, 10, 4),
+      FormatFixed(s.LastObsTime, 10, 4),
+      " " + std::to_string(now.day) + "." + std::to_string(now.month) + "." +
+          std::to_string(now.year),
+      " " + std::to_string(now.hour) + "." + std::to_string(now.minute) + "." +
+          std::to_string(now.second),
+  };
+  std::string record;
+  for (const std::string& field : fields) AppendField(record, field);
+  return kLineEnd + record;
 }
 
 // A Ctrl+Z near the end of the results file (written by DOS editors) would
@@ -74,31 +99,6 @@ void CutEndMark(OutputFile& results) {
   const std::optional<std::size_t> size = results.Size();
   if (!size.has_value() || *size < tail->size()) return;
   results.TruncateTo(*size - tail->size() + mark);
-}
-
-// One of the closing operations after End: a failure is dropped.
-template <typename Operation>
-void Unchecked(Operation operation) {
-  try {
-    operation();
-  } catch (const RuntimeError&) {
-  }
-}
-
-// A write that fails part of the way must not leave part of a record or of
-// a report behind: the file is closed and cut back to its size before the
-// write, then the failure goes on to end the program. A printer that is a
-// device has no size and is left as it is.
-template <typename Operation>
-void WriteWhole(OutputFile& file, Operation write) {
-  const std::optional<std::size_t> sizeBefore = file.Size();
-  try {
-    write();
-  } catch (const RuntimeError&) {
-    if (sizeBefore.has_value()) Unchecked([&] { file.TruncateTo(*sizeBefore); });
-    file.CloseUnchecked();
-    throw;
-  }
 }
 
 }  // namespace
@@ -120,10 +120,14 @@ void AppendResults(DiagramState& s, Platform& p) {
   OutputFile results = OutputFile::Open(kResultsPath, OutputFile::Mode::Append);
   CutEndMark(results);
   CleanFileName(s);
+  const DateTime now = p.Now();
   // The whole record in one write, so that a failure leaves no half line.
-  const std::string record = RecordText(s, p.Now());
+  // Both files or neither: when the row cannot be filed the record is taken
+  // back too, so that filing again after the fault gives one record, not two.
+  const std::string record = RecordText(s, now);
   WriteWhole(results, [&] {
     results.Write(record);
+    AppendMinimaRow(s, now);
     results.Close();
   });
   p.Gfx().OutTextXY(250, 300, "Data were sent to file");

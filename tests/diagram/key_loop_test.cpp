@@ -136,6 +136,15 @@ TEST(CommandTable, BindsEachKeyUnderItsCondition) {
       {E, keys::kIns, Plain, false, Redraw::No},
       {E, keys::kEsc, Plain, false, Redraw::No},  // a scan code is not the plain Esc
       {E, keys::kCtrlK, Symmetric, false, Redraw::No},
+      // The zoom keys, only on the plain diagram; their scan codes (Alt+X
+      // for 45) stay unbound.
+      {P, keys::kPlus, Plain, true, Redraw::Yes},
+      {P, keys::kMinus, Plain, true, Redraw::Yes},
+      {P, keys::kAsterisk, Plain, true, Redraw::Yes},
+      {P, keys::kPlus, Symmetric, false, Redraw::No},
+      {P, keys::kMinus, ResultsDone, false, Redraw::No},
+      {P, keys::kAsterisk, SideOpen, false, Redraw::No},
+      {E, keys::kMinus, Plain, false, Redraw::No},
   };
   for (const Case& c : cases) {
     DiagramState s;

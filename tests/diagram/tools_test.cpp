@@ -489,6 +489,115 @@ TEST(TimeBandCutLine, GrowsABandOfLinesAndWipesAtATurn) {
   EXPECT_EQ(WhiteColumns(s, p, 90, 110), (std::vector<int>{99}));
 }
 
+// --- the zoom keys ---
+
+// On the 640x480 screen: the time axis from x 80, 539 pixels long; the
+// rectangle's middle is 6 pixels from its corner.
+struct ZoomCase {
+  const char* name;
+  void (*action)(DiagramState&);
+  int rectX;
+  Window after;
+  int rectXAfter;
+  int rectYAfter;
+};
+
+class ZoomKeys : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(ZoomKeys, SetTheTimeWindowAndAskForAPass) {
+  const ZoomCase& c = GetParam();
+  DiagramState s;
+  s.ViewTimeStart = kWindow.timeStart;
+  s.ViewTimeEnd = kWindow.timeEnd;
+  s.ViewMagMin = kWindow.magMin;
+  s.ViewMagMax = kWindow.magMax;
+  s.RectX = c.rectX;
+  s.KeyLoopFlag = 1;
+  c.action(s);
+  EXPECT_DOUBLE_EQ(s.ViewTimeStart, c.after.timeStart);
+  EXPECT_DOUBLE_EQ(s.ViewTimeEnd, c.after.timeEnd);
+  EXPECT_DOUBLE_EQ(s.ViewMagMin, c.after.magMin);
+  EXPECT_DOUBLE_EQ(s.ViewMagMax, c.after.magMax);
+  EXPECT_EQ(s.RectX, c.rectXAfter);
+  EXPECT_EQ(s.RectY, c.rectYAfter);
+  EXPECT_EQ(s.KeyLoopFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ZoomKeys,
+    ::testing::Values(
+        // The middle of the axis, x 349.5, is 150; the rectangle's middle at
+        // x 349 is half a pixel before it. A quarter of 100 about that time.
+        ZoomCase{"PlusHalfAPixelBeforeTheMiddle",
+                 ZoomInAtCursor,
+                 343,
+                 {137.5 - 0.5 * 100 / 539.0, 162.5 - 0.5 * 100 / 539.0, 10, 12},
+                 344,
+                 247},
+        ZoomCase{"PlusAtTheStartOfTheAxis", ZoomInAtCursor, 74, {87.5, 112.5, 10, 12}, 344, 247},
+        ZoomCase{"PlusAtTheEndOfTheAxis", ZoomInAtCursor, 613, {187.5, 212.5, 10, 12}, 344, 247},
+        ZoomCase{"MinusAboutTheMiddle", ZoomOut, 74, {-50, 350, 10, 12}, 74, 93}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ZoomKeys, PlusThenMinusGivesTheSpanBack) {
+  DiagramState s;
+  s.ViewTimeStart = 2459000.0;
+  s.ViewTimeEnd = 2459027.0;
+  for (int k = 0; k < 4; ++k) ZoomInAtCursor(s);
+  EXPECT_NEAR(s.ViewTimeEnd - s.ViewTimeStart, 27.0 / 256, 1e-9);
+  for (int k = 0; k < 4; ++k) ZoomOut(s);
+  EXPECT_NEAR(s.ViewTimeEnd - s.ViewTimeStart, 27.0, 1e-9);
+}
+
+struct FitCase {
+  const char* name;
+  std::vector<double> times;
+  std::vector<double> magnitudes;
+  std::vector<int> deleted;  // 1-based
+  Window after;
+};
+
+class FitMagnitudes : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitMagnitudes, LookAtTheObservationsOfTheTimeWindow) {
+  const FitCase& c = GetParam();
+  DiagramState s;
+  s.ObsCount = static_cast<int>(c.times.size());
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    s.ObsTime[i] = c.times[i - 1];
+    s.ObsMag[i] = c.magnitudes[i - 1];
+  }
+  for (int i : c.deleted) s.Deleted[i] = 1;
+  s.ViewTimeStart = 10;
+  s.ViewTimeEnd = 20;
+  s.ViewMagMin = 11;
+  s.ViewMagMax = 11.5;
+  s.KeyLoopFlag = 1;
+  FitMagnitudesToTimeWindow(s);
+  EXPECT_DOUBLE_EQ(s.ViewTimeStart, c.after.timeStart);
+  EXPECT_DOUBLE_EQ(s.ViewTimeEnd, c.after.timeEnd);
+  EXPECT_DOUBLE_EQ(s.ViewMagMin, c.after.magMin);
+  EXPECT_DOUBLE_EQ(s.ViewMagMax, c.after.magMax);
+  EXPECT_EQ(s.KeyLoopFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FitMagnitudes,
+    ::testing::Values(
+        // 10.0 to 12.0 inside the times (the bounds count), whatever the
+        // magnitude window showed: 5 % of 2.0 on either side.
+        FitCase{"RangeWithMargins", {10, 15, 20}, {10.0, 12.0, 11.0}, {}, {10, 20, 9.9, 12.1}},
+        FitCase{"OutsideTheTimesLeftOut",
+                {9.99, 12, 18, 20.01},
+                {5.0, 10.0, 11.0, 20.0},
+                {},
+                {10, 20, 9.95, 11.05}},
+        FitCase{"DeletedLeftOut", {11, 12, 13}, {10.0, 11.0, 14.0}, {3}, {10, 20, 9.95, 11.05}},
+        // All alike: the window keeps its height about them.
+        FitCase{"AllAlike", {11, 12}, {10.0, 10.0}, {}, {10, 20, 9.75, 10.25}},
+        FitCase{"NothingInTheTimes", {1, 30}, {10.0, 12.0}, {}, {10, 20, 11, 11.5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CutLimitCase {
   const char* name;
   int rectX;

@@ -26,6 +26,7 @@ using testing::WriteAll;
 std::unique_ptr<DiagramState> WorkedExample() {
   auto s = std::make_unique<DiagramState>();
   s->FileName = "ALGOL.PRI";
+  s->FileName = "ALGOL.PRI";
   s->MinimumText = "2450123.45670";
   s->ErrorText = "      0.00300";
   s->WindowCount = 45;
@@ -42,8 +43,10 @@ DateTime WorkedExampleNow() {
   return DateTime{1998, 3, 5, 14, 5, 9};
 }
 
+// Full Julian dates fill their 10-character fields: a blank keeps the last
+// count, the first and the last observation apart.
 constexpr const char* kWorkedRecord =
-    "ALGOL.PRI   2450123.45670      0.00300 45  22 232450100.12342450150.5678 5.3.1998 14.5.9";
+    "ALGOL.PRI   2450123.45670      0.00300 45  22 23 2450100.1234 2450150.5678 5.3.1998 14.5.9";
 
 std::string ReportOf(const std::string& fileName) {
   return "\r\n"
@@ -74,7 +77,7 @@ TEST(AppendResults, TheWorkedExampleComesOutByteForByte) {
 
   const std::string written = ReadAll(kResultsPath);
   EXPECT_EQ(written, std::string("\r\n") + kWorkedRecord);
-  EXPECT_EQ(written.size(), 2u + 88u);
+  EXPECT_EQ(written.size(), 2u + 90u);
   EXPECT_EQ(p.Texts(), std::vector<std::string>{TextAt(250, 300, "Data were sent to file")});
   EXPECT_EQ(p.Tones(), std::vector<std::string>{"tone 200 500"});
   // The name is shown with its blanks for the rest of the run; the real
@@ -94,7 +97,7 @@ TEST(AppendResults, EachRecordEndsTheLineBeforeIt) {
   p.now.second = 10;
   AppendResults(*s, p);
 
-  const std::string second = std::string(kWorkedRecord).replace(87, 1, "10");
+  const std::string second = std::string(kWorkedRecord).replace(89, 1, "10");
   EXPECT_EQ(ReadAll(kResultsPath),
             std::string("\r\nEARLIER RECORD\r\n") + kWorkedRecord + "\r\n" + second);
 }
@@ -136,6 +139,7 @@ struct NameCase {
   const char* name;
   std::string fileName;
   std::string field;
+  const char* separator;  // before the minimum: a blank after a name that ends in none
 };
 
 class NameFieldTest : public ::testing::TestWithParam<NameCase> {};
@@ -153,30 +157,88 @@ TEST_P(NameFieldTest, NamesAreFiledPrintableAndShortOnesPadded) {
   AppendResults(*s, p);
   PrintResults(*s, p);
   EXPECT_EQ(s->FileName, c.fileName) << "the real name stays for the corrected file";
-  EXPECT_EQ(ReadAll(kResultsPath), "\r\n" + c.field + std::string(kWorkedRecord).substr(12));
+  EXPECT_EQ(ReadAll(kResultsPath),
+            "\r\n" + c.field + c.separator + std::string(kWorkedRecord).substr(12));
   EXPECT_EQ(ReadAll(kPrinterPath).substr(0, 8 + c.field.size() + 2),
             "\r\nFile: " + c.field + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameFieldTest,
-    ::testing::Values(NameCase{"Short", "ALGOL.PRI", "ALGOL.PRI   "},
-                      NameCase{"OwnStars", "**x.p", "**x.p       "},
-                      NameCase{"StarInside", "ab*c.dat", "ab*c.dat    "},
-                      NameCase{"Twelve", "ABCDEFGH.DAT", "ABCDEFGH.DAT"},
+    ::testing::Values(NameCase{"Short", "ALGOL.PRI", "ALGOL.PRI   ", ""},
+                      NameCase{"OwnStars", "**x.p", "**x.p       ", ""},
+                      NameCase{"StarInside", "ab*c.dat", "ab*c.dat    ", ""},
+                      NameCase{"Eleven", "ABCDEFG.DAT", "ABCDEFG.DAT ", ""},
+                      NameCase{"Twelve", "ABCDEFGH.DAT", "ABCDEFGH.DAT", " "},
                       NameCase{"LongKeptWhole", "an_eclipsing_binary_2024.dat",
-                               "an_eclipsing_binary_2024.dat"},
-                      NameCase{"EscapeSequences", "\x1b[2J\x1b]0;x\x07.dat", "?[2J?]0;x?.dat"},
-                      NameCase{"LineEnds", "a\r\nb.dat", "a??b.dat    "},
-                      NameCase{"EndOfFileByte", "a\x1a.dat", "a?.dat      "},
-                      NameCase{"Delete", "a\x7f.dat", "a?.dat      "},
-                      NameCase{"ValidUtf8", "\xc3\xa9toile.dat", "\xc3\xa9toile.dat  "},
-                      NameCase{"InvalidUtf8", "\xc3(\xff.dat", "?(?.dat     "},
+                               "an_eclipsing_binary_2024.dat", " "},
+                      NameCase{"EscapeSequences", "\x1b[2J\x1b]0;x\x07.dat", "?[2J?]0;x?.dat", " "},
+                      NameCase{"LineEnds", "a\r\nb.dat", "a??b.dat    ", ""},
+                      NameCase{"EndOfFileByte", "a\x1a.dat", "a?.dat      ", ""},
+                      NameCase{"Delete", "a\x7f.dat", "a?.dat      ", ""},
+                      NameCase{"ValidUtf8", "\xc3\xa9toile.dat", "\xc3\xa9toile.dat  ", ""},
+                      NameCase{"InvalidUtf8", "\xc3(\xff.dat", "?(?.dat     ", ""},
                       NameCase{"C1Control",
                                "\xc2\x9b"
                                "2J.dat",
-                               "?2J.dat     "}),
+                               "?2J.dat     ", ""}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+// Fields that would touch get a blank between them; fields a blank keeps
+// apart already come out exactly in the classic layout.
+struct SeparationCase {
+  const char* name;
+  std::string minimumText;
+  std::string errorText;
+  int windowCount;
+  double firstObsTime;
+  double lastObsTime;
+  std::string record;
+};
+
+class RecordSeparationTest : public ::testing::TestWithParam<SeparationCase> {};
+
+TEST_P(RecordSeparationTest, FieldsNeverRunTogether) {
+  const SeparationCase& c = GetParam();
+  ScratchWorkDir cwd;
+  auto s = WorkedExample();
+  s->MinimumText = c.minimumText;
+  s->ErrorText = c.errorText;
+  s->WindowCount = c.windowCount;
+  s->FirstObsTime = c.firstObsTime;
+  s->LastObsTime = c.lastObsTime;
+  RecordingPlatform p;
+  p.now = WorkedExampleNow();
+  AppendResults(*s, p);
+  EXPECT_EQ(ReadAll(kResultsPath), "\r\n" + c.record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordSeparationTest,
+    ::testing::Values(
+        // Four digits before the point: every field has its blank, 88 bytes
+        // as ever.
+        SeparationCase{"ClassicLayoutKept", "    123.45670", "      0.00300", 45, 100.1234,
+                       150.5678,
+                       "ALGOL.PRI       123.45670      0.00300 45  22 23  100.1234  150.5678"
+                       " 5.3.1998 14.5.9"},
+        SeparationCase{"FullJulianDates", "2450123.45670", "      0.00300", 45, 2450100.1234,
+                       2450150.5678, kWorkedRecord},
+        SeparationCase{"FiveDigitDates", "  50123.45670", "      0.00300", 45, 50100.1234,
+                       50150.5678,
+                       "ALGOL.PRI     50123.45670      0.00300 45  22 23 50100.1234 50150.5678"
+                       " 5.3.1998 14.5.9"},
+        SeparationCase{"FourDigitCount", "    123.45670", "      0.00300", 1234, 100.1234, 150.5678,
+                       "ALGOL.PRI       123.45670      0.00300 1234  22 23  100.1234  150.5678"
+                       " 5.3.1998 14.5.9"},
+        SeparationCase{"ErrorFillingItsField", "2450123.45670", "1234567.00300", 45, 100.1234,
+                       150.5678,
+                       "ALGOL.PRI   2450123.45670 1234567.00300 45  22 23  100.1234  150.5678"
+                       " 5.3.1998 14.5.9"},
+        SeparationCase{"NegativeTimes", "  -123.45670", "      0.00300", 45, -12345.6789, -100.1234,
+                       "ALGOL.PRI     -123.45670      0.00300 45  22 23 -12345.6789 -100.1234"
+                       " 5.3.1998 14.5.9"}),
+    [](const ::testing::TestParamInfo<SeparationCase>& info) { return info.param.name; });
 
 TEST(AppendResults, AWrittenRecordNeedsAResultsScreenThatPassedItsTest) {
   for (auto [shown, complete] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}}) {

@@ -23,8 +23,10 @@ constexpr const char* kFixture = "determination_v.dat";
 // the right one 5 steps after it; the error limit is 3.75 steps, 0.00147.
 constexpr const char* kDetermination = "F3 F4 Left*5 PgUp Right*15 PgDn F10";
 
+// A name longer than 12 characters and full Julian dates: the fields keep
+// a blank between them.
 constexpr const char* kRecord =
-    "determination_v.dat2450123.50000      0.00147 41  21 202450123.40002450123.6000"
+    "determination_v.dat 2450123.50000      0.00147 41  21 20 2450123.4000 2450123.6000"
     " 5.3.1998 14.5.9";
 
 std::string Report(const std::string& errorText) {

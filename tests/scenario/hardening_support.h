@@ -47,23 +47,24 @@ struct BinaryRun {
   std::vector<std::string> log;
 };
 
-// Runs symdiag-script in `directory` with `keys` on `dataFile`. With
+// Runs symdiag-script in `directory` with `keys` on `dataFile`, `options`
+// (shell-quoted words) before the rest. With
 // `fileSizeLimitKiB` > 0 the program may not make any file larger than that
 // (bash's ulimit -f counts KiB), and the signal of a too large write is
 // ignored so that the write fails with EFBIG instead. The log leaves
 // through a pipe, which the limit does not stop.
 inline BinaryRun RunBinary(const fs::path& directory, const std::string& keys,
-                           const std::string& dataFile, int fileSizeLimitKiB = 0) {
+                           const std::string& dataFile, int fileSizeLimitKiB = 0,
+                           const std::string& options = "") {
   const fs::path work = directory / ".run";
   fs::create_directory(work);
   WriteAll(work / "keys.txt", keys);
   const std::string limit =
       fileSizeLimitKiB > 0 ? "trap \"\" XFSZ; ulimit -f " + std::to_string(fileSizeLimitKiB) + "; "
                            : "";
-  const std::string inner =
-      limit +
-      "timeout -k 5 60 \"$0\" --log /dev/fd/3 --keys-file .run/keys.txt \"$1\""
-      " 3>&1 >/dev/null 2>.run/err.txt; echo \"$?\" >.run/rc.txt";
+  const std::string inner = limit + "timeout -k 5 60 \"$0\" " + options +
+                            " --log /dev/fd/3 --keys-file .run/keys.txt -- \"$1\""
+                            " 3>&1 >/dev/null 2>.run/err.txt; echo \"$?\" >.run/rc.txt";
   const std::string command = "cd " + ShellQuoted(directory.string()) + " && bash -c " +
                               ShellQuoted(inner) + " " + ShellQuoted(SYMDIAG_SCRIPT_BIN) + " " +
                               ShellQuoted(dataFile) + " | cat >.run/log.txt";
