@@ -23,6 +23,9 @@
 namespace symdiag {
 namespace {
 
+// The largest table of the classic program.
+constexpr int kClassicTableSize = 32767;
+
 // An Algol-type primary minimum with a little scatter, as a run would read it.
 void LoadLightCurve(DiagramState& s, int count) {
   std::uint32_t seed = 12345;
@@ -31,6 +34,7 @@ void LoadLightCurve(DiagramState& s, int count) {
     return (static_cast<double>(seed >> 8) / (1u << 24) - 0.5) * 0.02;
   };
   s.ObsCount = count;
+  SizeTables(s, count);
   for (int i = 1; i <= count; ++i) {
     const double t = 2451000.30 + 0.2 * (i - 1) / (count - 1);
     const double phase = (t - 2451000.40) / 0.04;
@@ -69,7 +73,7 @@ void BM_Pass(benchmark::State& state) {
     benchmark::DoNotOptimize(p.Gfx().Screen().Pixels().data());
   }
 }
-BENCHMARK(BM_Pass)->Arg(500)->Arg(kMaxObservations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pass)->Arg(500)->Arg(kClassicTableSize)->Unit(benchmark::kMicrosecond);
 
 // range(0): observations; range(1): 1 when the minimum is accepted.
 void BM_ArrowPress(benchmark::State& state) {
@@ -101,8 +105,8 @@ BENCHMARK(BM_ArrowPress)
     ->ArgNames({"obs", "accepted"})
     ->Args({500, 0})
     ->Args({500, 1})
-    ->Args({kMaxObservations, 0})
-    ->Args({kMaxObservations, 1})
+    ->Args({kClassicTableSize, 0})
+    ->Args({kClassicTableSize, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Reading and sorting a full data file (32767 observations), and the
-// visibility pass that runs before every redraw.
+// Reading and sorting a data file of 32767 observations (the classic
+// program's largest) and of 1,000,000 (a long space-telescope light curve),
+// and the visibility pass that runs before every redraw. Budgets: 2 ms and
+// 100 ms for the reading and sorting.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,19 +23,19 @@ namespace {
 enum class Order { Ascending, Descending, Shuffled };
 enum class Columns { TimeAndMagnitude, WithErrorAndComment };
 
-// A light curve file in a fresh temporary directory, removed afterwards.
+// A light curve file of `count` observations in a fresh temporary
+// directory, removed afterwards.
 class BenchFile {
  public:
-  BenchFile(Order order, bool titleLine, Columns columns) {
+  BenchFile(int count, Order order, bool titleLine, Columns columns) {
     std::random_device random;
     dir_ = std::filesystem::temp_directory_path() /
            ("symdiag-reader-bench-" + std::to_string(random()));
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "bench.dat").string();
 
-    std::vector<int> rows(kMaxObservations);
-    for (int i = 0; i < kMaxObservations; ++i)
-      rows[i] = order == Order::Descending ? kMaxObservations - i : i;
+    std::vector<int> rows(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) rows[i] = order == Order::Descending ? count - i : i;
     if (order == Order::Shuffled) std::shuffle(rows.begin(), rows.end(), std::mt19937(42));
 
     std::string text;
@@ -64,14 +66,15 @@ class BenchFile {
 
 void ReadFullFile(benchmark::State& state, Order order, bool titleLine,
                   Columns columns = Columns::WithErrorAndComment) {
-  const BenchFile file(order, titleLine, columns);
+  const int count = static_cast<int>(state.range(0));
+  const BenchFile file(count, order, titleLine, columns);
   DiagramState s;
   for (auto _ : state) {
     s.FileName = file.Path();
     s.SkipCount = 0;
     const ReadResult result = ReadDataFile(s);
     benchmark::DoNotOptimize(result);
-    if (s.ObsCount != kMaxObservations) state.SkipWithError("the file was not read whole");
+    if (s.ObsCount != count) state.SkipWithError("the file was not read whole");
   }
 }
 
@@ -91,23 +94,42 @@ void BM_ReadShuffledFile(benchmark::State& state) {
   ReadFullFile(state, Order::Shuffled, false);
 }
 
-BENCHMARK(BM_ReadTwoColumnFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadSortedFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadTitledFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDescendingFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadShuffledFile)->Unit(benchmark::kMillisecond);
+constexpr int kClassicTableSize = 32767;
+constexpr int kLongLightCurve = 1000000;
+
+BENCHMARK(BM_ReadTwoColumnFile)
+    ->Arg(kClassicTableSize)
+    ->Arg(kLongLightCurve)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSortedFile)
+    ->Arg(kClassicTableSize)
+    ->Arg(kLongLightCurve)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTitledFile)
+    ->Arg(kClassicTableSize)
+    ->Arg(kLongLightCurve)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDescendingFile)
+    ->Arg(kClassicTableSize)
+    ->Arg(kLongLightCurve)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadShuffledFile)
+    ->Arg(kClassicTableSize)
+    ->Arg(kLongLightCurve)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ComputeVisibility(benchmark::State& state) {
   DiagramState s;
-  s.ObsCount = kMaxObservations;
+  s.ObsCount = kClassicTableSize;
+  SizeTables(s, s.ObsCount);
   for (int i = 1; i <= s.ObsCount; ++i) {
     s.ObsTime[i] = i;
     s.ObsMag[i] = 11.0 + (i % 101) * 0.01;
     s.Deleted[i] = i % 17 == 0 ? 1 : 0;
   }
   // A zoom onto the middle half of the data.
-  s.ViewTimeStart = kMaxObservations / 4.0;
-  s.ViewTimeEnd = 3 * kMaxObservations / 4.0;
+  s.ViewTimeStart = kClassicTableSize / 4.0;
+  s.ViewTimeEnd = 3 * kClassicTableSize / 4.0;
   s.ViewMagMin = 11.1;
   s.ViewMagMax = 11.9;
   for (auto _ : state) {

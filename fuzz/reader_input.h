@@ -48,8 +48,10 @@ inline void WriteBytes(const std::string& path, std::string_view content) {
 
 // A read table: 1..ObsCount in use, sorted by time, every value finite.
 inline void CheckTable(const DiagramState& s) {
-  Expect(s.ObsCount >= 1 && s.ObsCount <= kMaxObservations,
-         "ObsCount " + std::to_string(s.ObsCount) + " outside 1..32767 after acceptance");
+  Expect(s.ObsCount >= 1 && s.ObsCount <= kObservationLimit,
+         "ObsCount " + std::to_string(s.ObsCount) + " outside 1..4194304 after acceptance");
+  Expect(s.ObsTime.Capacity() == s.ObsCount && s.MirrorPlotY.Capacity() == s.ObsCount,
+         "the tables are not sized to the file");
   for (int i = 1; i <= s.ObsCount; ++i) {
     if (!std::isfinite(s.ObsTime[i]) || !std::isfinite(s.ObsMag[i]))
       Broken("a value not finite", i);

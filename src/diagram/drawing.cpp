@@ -13,7 +13,7 @@ constexpr int kDiscRadius = 2;
 
 // The time of the mirrored point that marks the trial minimum.
 double MirrorFaintTime(const DiagramState& s) {
-  return s.MirrorTime[std::clamp(s.MirrorFaintIndex, 1, kMaxObservations)];
+  return s.MirrorTime[std::clamp(s.MirrorFaintIndex, 1, std::max(s.ObsCount, 1))];
 }
 
 double TrialMinimumNow(const DiagramState& s) {
@@ -23,6 +23,7 @@ double TrialMinimumNow(const DiagramState& s) {
 // Title, side labels, frame, file name and the key hints (steps 3 to 8).
 void DrawFrameAndTexts(DiagramState& s, Graphics& g) {
   if (!s.Title.empty()) g.OutTextXY(s.MaxX / 2 - 60, 30, s.Title);
+  if (s.FluxConverted == 1) g.OutTextXY(s.MaxX / 2 - 140, 30, "flux->mag");
   if (s.RightMarkOn == 1) g.OutTextXY(s.MaxX - 160, 30, kRightSideLabel);
   if (s.LeftMarkOn == 1) g.OutTextXY(s.MaxX - 160, 30, kLeftSideLabel);
   g.Line(50, 45, s.MaxX - 5, 45);

@@ -18,9 +18,8 @@ void ResetRunState(DiagramState& s) {
   s.F7Mode = 1;
   s.F8Mode = 0;
   s.SymmetricOn = 0;
-  s.ObsTime.Fill(0);
-  s.InWindow.Fill(0);
-  s.Deleted.Fill(0);
+  // The reader sizes the tables to the file; the last file's go now.
+  SizeTables(s, 0);
   s.MinimumAccepted = 0;
   s.ResultsShown = 0;
   s.ResultsComplete = 0;
@@ -30,7 +29,7 @@ void ResetRunState(DiagramState& s) {
 
 void ReadObservations(DiagramState& s) {
   const ReadResult result = ReadDataFile(s);
-  if (result.outcome == ReadOutcome::CannotOpen) s.OpenFailure = s.FileName + ": " + result.reason;
+  if (!result.reason.empty()) s.OpenFailure = s.FileName + ": " + result.reason;
   if (result.outcome != ReadOutcome::Accepted) s.DiagramActive = 0;
 }
 

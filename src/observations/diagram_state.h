@@ -2,14 +2,19 @@
 // the modes, the symmetric diagram, the minimum and the results. One struct
 // lives for the whole program run; RunDiagram resets what a run starts from,
 // the rest is kept from one run to the next. Tables are 1-based and indexed
-// only through Table, which refuses an index outside 1..kMaxObservations.
+// only through Table, which refuses an index outside the entries the run
+// gave it; the reader sizes them to the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -17,31 +22,76 @@
 
 namespace symdiag {
 
-// The largest count a 16-bit Integer holds; reading stops there.
-inline constexpr int kMaxObservations = 32767;
+// The most observations a file may hold: a longer one is refused rather
+// than cut (4194304 observations fill about 256 MB of tables).
+inline constexpr int kObservationLimit = 4194304;
 
 // The longest texts the strings of the state hold; more is cut.
 inline constexpr std::size_t kNumberTextLength = 20;  // NumberText
 inline constexpr std::size_t kTitleLength = 25;       // Title
 inline constexpr std::size_t kResultTextLength = 25;  // MinimumText, ErrorText
 
+// Memory for the tables, taken zeroed from the system: a table of a long
+// light curve costs nothing until its entries are used, and none is
+// cleared by hand. Entries made without a value are left as the zeroed
+// memory holds them, so only trivial types are kept.
+template <typename T>
+struct ZeroedAllocator {
+  static_assert(std::is_trivial_v<T>);
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    void* memory = std::calloc(n, sizeof(T));
+    if (memory == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, std::size_t) noexcept { std::free(memory); }
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const ZeroedAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 template <typename T>
 class Table {
  public:
-  Table() : values_(kMaxObservations + 1) {}
+  // No entries until the run sizes the table: the program starts without
+  // tables to clear.
+  Table() : values_(1) {}
   T& operator[](int i) { return values_[Checked(i)]; }
   const T& operator[](int i) const { return values_[Checked(i)]; }
-  // Sets entries 1..count to `value`.
-  void Fill(const T& value, int count = kMaxObservations) {
-    for (int i = 1; i <= count && i <= kMaxObservations; ++i) values_[i] = value;
+  // Raw 1-based access for the hot loops: Raw()[i] is entry i for i in 1..Capacity().
+  T* Raw() { return values_.data(); }
+  const T* Raw() const { return values_.data(); }
+  int Capacity() const { return static_cast<int>(values_.size()) - 1; }
+  // Entries 1..count, every one 0, in fresh memory; the memory of a larger
+  // table is given back.
+  void Resize(int count) {
+    std::vector<T, ZeroedAllocator<T>>(static_cast<std::size_t>(count < 0 ? 0 : count) + 1)
+        .swap(values_);
+  }
+  // Sets entries 1..count (all of them without a count) to `value`.
+  void Fill(const T& value) { Fill(value, Capacity()); }
+  void Fill(const T& value, int count) {
+    for (int i = 1; i <= count && i <= Capacity(); ++i) values_[i] = value;
   }
 
  private:
-  static std::size_t Checked(int i) {
-    if (i < 1 || i > kMaxObservations) throw std::out_of_range("observation index out of range");
+  std::size_t Checked(int i) const {
+    if (i < 1 || i > Capacity()) throw std::out_of_range("observation index out of range");
     return static_cast<std::size_t>(i);
   }
-  std::vector<T> values_;
+  std::vector<T, ZeroedAllocator<T>> values_;
 };
 
 struct DiagramState {
@@ -154,6 +204,31 @@ struct DiagramState {
   std::string OpenFailure;
   std::string CorrectedName;
   std::string CorrectedPath;
+  // The file held fluxes, turned into magnitudes as they were read; the
+  // diagram says so beside the title.
+  int FluxConverted = 0;
 };
+
+// Gives every table but ObsTime and ObsMag entries 1..count, all zero: the
+// flags, the screen positions and the symmetric diagram's tables.
+inline void SizeDerivedTables(DiagramState& s, int count) {
+  s.Deleted.Resize(count);
+  s.InWindow.Resize(count);
+  s.PlotX.Resize(count);
+  s.PlotY.Resize(count);
+  s.MirrorTime.Resize(count);
+  s.MirrorMag.Resize(count);
+  s.MirrorDeleted.Resize(count);
+  s.MirrorShown.Resize(count);
+  s.MirrorPlotX.Resize(count);
+  s.MirrorPlotY.Resize(count);
+}
+
+// Gives every table entries 1..count, all zero; 0 gives their memory back.
+inline void SizeTables(DiagramState& s, int count) {
+  s.ObsTime.Resize(count);
+  s.ObsMag.Resize(count);
+  SizeDerivedTables(s, count);
+}
 
 }  // namespace symdiag

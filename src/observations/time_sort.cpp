@@ -1,8 +1,10 @@
 #include "observations/time_sort.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,71 +21,110 @@ std::uint64_t OrderKey(double time) {
   return (bits & kSign) != 0 ? ~bits : bits | kSign;
 }
 
-struct Entry {
-  std::uint64_t key;
-  int index;
-};
+// Row numbers take the low bits of a packed sort word; the readers never
+// hand over more rows than they hold.
+constexpr int kRowBits = 22;
+static_assert((1 << kRowBits) >= kObservationLimit);
+constexpr int kDigitBits = 12;
+constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
 
-constexpr int kDigitBits = 8;
-constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
-constexpr int kBuckets = 1 << kDigitBits;
-using Histograms = std::array<std::array<int, kBuckets>, kDigits>;
-
-int Digit(std::uint64_t key, int digit) {
-  return static_cast<int>((key >> (digit * kDigitBits)) & (kBuckets - 1));
-}
-
-bool IsSorted(const DiagramState& s) {
-  for (int i = 1; i < s.ObsCount; ++i) {
-    if (s.ObsTime[i + 1] < s.ObsTime[i]) return false;
+bool IsSorted(const double* time, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    if (time[i] < time[i - 1]) return false;
   }
   return true;
 }
 
-// One stable counting pass on `digit`, from `from` into `to`.
-void ScatterByDigit(const std::vector<Entry>& from, std::vector<Entry>& to,
-                    const std::array<int, kBuckets>& counts, int digit) {
-  std::array<int, kBuckets> next{};
-  int offset = 0;
-  for (int b = 0; b < kBuckets; ++b) {
-    next[b] = offset;
-    offset += counts[b];
+// No two times equal: reversing keeps nothing out of order.
+bool IsStrictlyDescending(const double* time, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!(time[i] < time[i - 1])) return false;
   }
-  for (const Entry& e : from) to[next[Digit(e.key, digit)]++] = e;
+  return true;
+}
+
+// Scratch memory for the sort, not cleared: every entry is written first.
+using Words = std::unique_ptr<std::uint64_t[]>;
+
+Words NewWords(std::size_t n) {
+  return std::make_unique_for_overwrite<std::uint64_t[]>(n);
+}
+
+constexpr std::uint64_t kRowMask = (std::uint64_t{1} << kRowBits) - 1;
+
+// The keys in their order, equal keys in row order, each packed with its
+// row in the low kRowBits bits, when the keys differ only in their lowest
+// `bits` bits: a least-significant-digit radix sort over the key bits that
+// moves nothing but those words. Stable by construction and, unlike a
+// comparison sort, not slowed down by times in random order.
+Words PackedRadixOrder(Words keys, std::size_t n, int bits) {
+  const std::uint64_t varying = (std::uint64_t{1} << bits) - 1;
+  const int passes = (bits + kDigitBits - 1) / kDigitBits;
+  std::vector<std::array<std::uint32_t, kBuckets>> counts(static_cast<std::size_t>(passes));
+  const auto digit = [](std::uint64_t word, int pass) {
+    return static_cast<std::size_t>((word >> (kRowBits + pass * kDigitBits)) & (kBuckets - 1));
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t word = ((keys[i] & varying) << kRowBits) | i;
+    keys[i] = word;
+    for (int pass = 0; pass < passes; ++pass) ++counts[pass][digit(word, pass)];
+  }
+  Words scratch = NewWords(n);
+  for (int pass = 0; pass < passes; ++pass) {
+    std::array<std::uint32_t, kBuckets>& next = counts[pass];
+    std::uint32_t offset = 0;
+    for (std::uint32_t& count : next) offset += std::exchange(count, offset);
+    for (std::size_t k = 0; k < n; ++k) scratch[next[digit(keys[k], pass)]++] = keys[k];
+    std::swap(keys, scratch);
+  }
+  return keys;
+}
+
+// Any keys: the rows in a stable comparison sort by key.
+Words StableOrder(const Words& keys, std::size_t n) {
+  Words rows = NewWords(n);
+  for (std::size_t k = 0; k < n; ++k) rows[k] = k;
+  std::stable_sort(rows.get(), rows.get() + n,
+                   [&keys](std::uint64_t a, std::uint64_t b) { return keys[a] < keys[b]; });
+  return rows;
+}
+
+// Puts values[row of order[k]] at place k, through one scratch table.
+void Permute(double* values, const Words& order, std::size_t n) {
+  const auto ordered = std::make_unique_for_overwrite<double[]>(n);
+  for (std::size_t k = 0; k < n; ++k) ordered[k] = values[order[k] & kRowMask];
+  std::copy(ordered.get(), ordered.get() + n, values);
 }
 
 }  // namespace
 
-// A least-significant-digit radix sort: stable by construction and, unlike
-// a comparison sort, not slowed down by times in random order.
+// Files in time order, and in strictly reversed order, need no sort at all.
 void SortByTime(DiagramState& s) {
-  if (IsSorted(s)) return;
-  const int n = s.ObsCount;
-  std::vector<Entry> entries(static_cast<std::size_t>(n));
-  Histograms counts{};
-  for (int i = 0; i < n; ++i) {
-    const std::uint64_t key = OrderKey(s.ObsTime[i + 1]);
-    entries[static_cast<std::size_t>(i)] = Entry{key, i + 1};
-    for (int d = 0; d < kDigits; ++d) ++counts[d][Digit(key, d)];
+  const std::size_t n = static_cast<std::size_t>(
+      std::max(0, std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity()})));
+  double* time = s.ObsTime.Raw() + 1;
+  double* mag = s.ObsMag.Raw() + 1;
+  if (IsSorted(time, n)) return;
+  if (IsStrictlyDescending(time, n)) {
+    std::reverse(time, time + n);
+    std::reverse(mag, mag + n);
+    return;
   }
 
-  std::vector<Entry> scratch(entries.size());
-  for (int d = 0; d < kDigits; ++d) {
-    // Times of one night share their leading digits: such a pass would
-    // leave everything in place.
-    if (counts[d][Digit(entries.front().key, d)] == n) continue;
-    ScatterByDigit(entries, scratch, counts[d], d);
-    entries.swap(scratch);
+  Words keys = NewWords(n);
+  std::uint64_t differing = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    keys[i] = OrderKey(time[i]);
+    differing |= keys[i] ^ keys[0];
   }
-
-  std::vector<std::pair<double, double>> rows(entries.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    rows[k] = {s.ObsTime[entries[k].index], s.ObsMag[entries[k].index]};
-  }
-  for (int i = 1; i <= n; ++i) {
-    s.ObsTime[i] = rows[static_cast<std::size_t>(i - 1)].first;
-    s.ObsMag[i] = rows[static_cast<std::size_t>(i - 1)].second;
-  }
+  // Times of one night share their leading bits: only the others order them.
+  const int bits = 64 - std::countl_zero(differing);
+  const Words order = bits + kRowBits <= 64 && n <= (std::size_t{1} << kRowBits)
+                          ? PackedRadixOrder(std::move(keys), n, bits)
+                          : StableOrder(keys, n);
+  keys.reset();
+  Permute(time, order, n);
+  Permute(mag, order, n);
 }
 
 }  // namespace symdiag

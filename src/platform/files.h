@@ -66,6 +66,8 @@ class ByteReader {
   int Peek() { return position_ < size_ ? buffer_[position_] : PeekAfterFill(); }
   // Takes the next byte; -1 at the physical end.
   int Get() { return position_ < size_ ? buffer_[position_++] : GetAfterFill(); }
+  // Takes up to `count` bytes into `into`; fewer only at the physical end.
+  std::size_t Read(unsigned char* into, std::size_t count);
 
  private:
   bool Fill();

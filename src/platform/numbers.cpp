@@ -149,44 +149,47 @@ RealShape ShapeOf(std::string_view item) {
   return shape;
 }
 
-// The common case of a data file, a plain decimal such as 2459000.41234 or
-// -11.5231, converted without the general converter: with at most 2^53 as
-// its digits and at most 22 decimals both the digits and the power of ten
-// are exact doubles, and one IEEE division rounds the quotient correctly,
-// so the result is the same. False when the item is not of that shape.
-bool ParsePlainDecimal(std::string_view item, double& value) {
+}  // namespace
+
+// With at most 2^53 as its digits and at most 22 decimals both the digits
+// and the power of ten are exact doubles, and one IEEE division rounds the
+// quotient correctly, so the result is the general converter's.
+std::size_t ParsePlainDecimalPrefix(std::string_view text, double& value) {
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::size_t i = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
   bool negative = false;
-  if (i < item.size() && (item[i] == '+' || item[i] == '-')) negative = item[i++] == '-';
-  unsigned long long digits = 0;
-  int digitCount = 0;
-  int decimals = 0;
-  bool point = false;
-  for (; i < item.size(); ++i) {
-    const char c = item[i];
-    if (IsDigit(c)) {
-      if (++digitCount > 19) return false;
-      digits = digits * 10 + static_cast<unsigned>(c - '0');
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // More than 19 digits may wrap around; such a prefix is refused below.
+  std::uint64_t digits = 0;
+  const char* const integerStart = p;
+  for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+    digits = digits * 10 + static_cast<unsigned char>(*p - '0');
   }
-  if (digitCount == 0 || digits > (1ULL << 53) || decimals > 22) return false;
+  const std::size_t integerDigits = static_cast<std::size_t>(p - integerStart);
+  std::size_t decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fractionStart = ++p;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+      digits = digits * 10 + static_cast<unsigned char>(*p - '0');
+    }
+    decimals = static_cast<std::size_t>(p - fractionStart);
+  }
+  const std::size_t digitCount = integerDigits + decimals;
+  if (digitCount == 0 || digitCount > 19 || digits > (std::uint64_t{1} << 53) || decimals > 22) {
+    return 0;
+  }
   const double quotient = static_cast<double>(digits) / kPowersOfTen[decimals];
   value = negative ? -quotient : quotient;
-  return true;
+  return static_cast<std::size_t>(p - text.data());
 }
 
-}  // namespace
-
 std::optional<double> ParseReal(std::string_view item) {
-  if (double plain = 0; ParsePlainDecimal(item, plain)) return plain;
+  if (double plain = 0; !item.empty() && ParsePlainDecimalPrefix(item, plain) == item.size()) {
+    return plain;
+  }
   const RealShape shape = ShapeOf(item);
   if (!shape.valid) return std::nullopt;
   // from_chars takes no '+' and ignores the C locale's decimal separator.

@@ -59,6 +59,15 @@ std::string FormatWithKind(double v, int kind);
 // Values beyond the long long range are clamped to it.
 std::optional<long long> ParseWholeNumber(std::string_view text);
 
+// The common case of a data file, a plain decimal such as 2459000.41234 or
+// -11.5231 (an optional sign, digits, an optional point and digits, at most
+// 19 digits in all, at most 2^53 as an integer, at most 22 decimals) at the
+// start of `text`: sets `value` to it, correctly rounded, and returns the
+// count of characters it takes; 0 when `text` begins with no such decimal.
+// A prefix that leaves characters of its item unread is no answer: the
+// whole item goes to ParseReal then.
+std::size_t ParsePlainDecimalPrefix(std::string_view text, double& value);
+
 // A real number in decimal notation: optional sign, digits with an optional
 // fractional part after a point, optional exponent. The whole item must be
 // consumed. A value beyond the range of a double (or inf/nan text) is not a

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "observations/reader.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -28,6 +29,16 @@ struct NumberedName {
 std::string BaseName(const std::string& fileName) {
   const std::size_t slash = fileName.rfind('/');
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// Magnitudes converted from fluxes, or read from a CSV or FITS file, are
+// written in the classic format, so the name says so: its extension (after
+// the last dot) becomes "dat", or ".dat" is added to a name without one.
+std::string CorrectedBaseName(const DiagramState& s) {
+  const std::string baseName = BaseName(s.FileName);
+  if (s.FluxConverted != 1 && DataFormatOf(baseName) == DataFormat::Text) return baseName;
+  const std::size_t dot = baseName.rfind('.');
+  return (dot == std::string::npos ? baseName : baseName.substr(0, dot)) + ".dat";
 }
 
 // "1" before the first dot, or in front of a name without one; eight
@@ -53,7 +64,7 @@ void Renumber(NumberedName& candidate, long long number) {
 // exclusively, so a name that another program takes meanwhile is skipped,
 // never overwritten; the numbers go on past 99 rather than repeat.
 OutputFile CreateCorrectedFile(DiagramState& s) {
-  NumberedName candidate = FirstCorrectedName(BaseName(s.FileName));
+  NumberedName candidate = FirstCorrectedName(CorrectedBaseName(s));
   for (long long number = 1;; ++number) {
     if (number > 1) Renumber(candidate, number);
     const std::string path = std::string(kCorrectedDirectory) + "/" + candidate.name;

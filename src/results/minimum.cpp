@@ -14,7 +14,7 @@ namespace {
 // The time the symmetric diagram marks now: the axis of reflection moved by
 // half the shift since F3.
 double CurrentTrialMinimum(const DiagramState& s) {
-  const int j = std::clamp(s.MirrorFaintIndex, 1, kMaxObservations);
+  const int j = std::clamp(s.MirrorFaintIndex, 1, std::max(s.ObsCount, 1));
   return (s.AxisTime + s.MirrorTime[j]) / 2.0;
 }
 

@@ -12,7 +12,8 @@
 namespace symdiag {
 
 // The masks of the data files, in the order the menu lists them.
-inline constexpr const char* kDataFileMasks[] = {"*.dat", "*.p", "*.pp", "*.ss", "*.pri", "*.sec"};
+inline constexpr const char* kDataFileMasks[] = {
+    "*.dat", "*.p", "*.pp", "*.ss", "*.pri", "*.sec", "*.lc", "*.csv", "*.fits", "*.fit", "*.fts"};
 inline constexpr int kMaxMenuFiles = 92;
 
 // The whole program after its own options: `args` are the command-line

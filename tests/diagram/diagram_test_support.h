@@ -103,6 +103,7 @@ struct Observation {
 // observation visible, as a first pass sees them.
 inline void LoadObservations(DiagramState& s, const std::vector<Observation>& obs) {
   s.ObsCount = static_cast<int>(obs.size());
+  SizeTables(s, s.ObsCount);
   for (int i = 1; i <= s.ObsCount; ++i) {
     s.ObsTime[i] = obs[i - 1].time;
     s.ObsMag[i] = obs[i - 1].mag;

@@ -103,6 +103,7 @@ TEST(Mapping, FarAwayPointsAreClampedTo16Bits) {
 TEST(Mapping, MapsEveryObservationVisibleOrNot) {
   DiagramState s = Screen(639, 479, 10.0, 20.0, 1.0, 3.0);
   s.ObsCount = 3;
+  SizeTables(s, s.ObsCount);
   s.ObsTime[1] = 10.0;
   s.ObsMag[1] = 3.0;
   s.ObsTime[2] = 15.0;

@@ -88,6 +88,8 @@ TEST_F(RunDiagramTest, EachRunStartsFresh) {
   s.OpenFailure = "old.dat: gone";
   s.RectX = 200;
   s.RectY = 300;
+  // The tables as a longer file left them.
+  SizeTables(s, 7);
   s.Deleted[2] = 1;
   s.InWindow[7] = 1;
   s.ObsTime[7] = 99.0;
@@ -101,8 +103,9 @@ TEST_F(RunDiagramTest, EachRunStartsFresh) {
   EXPECT_EQ(flags, "0 0 0 1 0 0 0 0 0 0 0 0 14 51 93 ");
   EXPECT_EQ(s.OpenFailure, "");
   EXPECT_EQ(s.Deleted[2], 0);
-  EXPECT_EQ(s.InWindow[7], 0);
-  EXPECT_EQ(s.ObsTime[7], 0.0);
+  // Sized to this file: nothing of the longer one is left to reach.
+  EXPECT_EQ(s.InWindow.Capacity(), 3);
+  EXPECT_EQ(s.ObsTime.Capacity(), 3);
   // The deleted mark of the earlier run is gone: all three are drawn.
   EXPECT_EQ(p.log.Starting("disc").size(), 3u);
   EXPECT_TRUE(p.log.Has("text 1 469 \"F7\""));

@@ -271,6 +271,7 @@ TEST_P(DeleteInside, TestsASquareOneWiderThanDrawn) {
   s.RectY = 93;
   s.RectSize = 12;
   s.ObsCount = 3;
+  SizeTables(s, s.ObsCount);
   for (int i = 1; i <= 3; ++i) {
     s.InWindow[i] = 1;
     s.PlotX[i] = 300;  // far from the rectangle
@@ -305,6 +306,7 @@ TEST(DeleteInside, KeepsEarlierDeletionsAndTakesEveryPointInside) {
   s.RectX = 51;
   s.RectY = 93;
   s.ObsCount = 4;
+  SizeTables(s, s.ObsCount);
   const int xs[] = {51, 55, 63, 64};
   for (int i = 1; i <= 4; ++i) {
     s.InWindow[i] = 1;
@@ -346,6 +348,7 @@ void PrepareCut(CutSetup& c) {
   s.ViewMagMax = 11;
   s.RectX = 99;  // time 19
   s.ObsCount = kTimeCount;
+  SizeTables(s, s.ObsCount);
   for (int i = 1; i <= kTimeCount; ++i) {
     s.ObsTime[i] = kTimes[i - 1];
     s.ObsMag[i] = 10.5;
@@ -563,6 +566,7 @@ TEST_P(FitMagnitudes, LookAtTheObservationsOfTheTimeWindow) {
   const FitCase& c = GetParam();
   DiagramState s;
   s.ObsCount = static_cast<int>(c.times.size());
+  SizeTables(s, s.ObsCount);
   for (int i = 1; i <= s.ObsCount; ++i) {
     s.ObsTime[i] = c.times[i - 1];
     s.ObsMag[i] = c.magnitudes[i - 1];

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,26 +235,46 @@ TEST(ReaderTable, MinusZeroTimeKeepsItsSign) {
   EXPECT_TRUE(std::signbit(run->s.ObsTime[1]));
 }
 
-TEST(ReaderTable, FullTableIsReadWhole) {
+TEST(ReaderTable, LongFileIsReadWholeAndTheTablesFitIt) {
   testing::ScratchDir dir;
-  const auto run = ReadBytes(dir, DataLines(kMaxObservations), 0);
-  ASSERT_EQ(run->result.outcome, ReadOutcome::Accepted);
-  ASSERT_EQ(run->s.ObsCount, kMaxObservations);
-  EXPECT_EQ(run->s.ObsTime[kMaxObservations], kMaxObservations);
-  EXPECT_EQ(run->s.ViewTimeEnd, kMaxObservations);
-}
-
-TEST(ReaderTable, ReadingStopsWhenTheTableIsFull) {
-  testing::ScratchDir dir;
-  // Descending times: the first 32767 lines of the file are kept, not the
-  // 32767 earliest times.
+  // Past the classic 32767, in descending order: every line is kept.
   std::string text;
   for (int t = 40000; t >= 1; --t) text += std::to_string(t) + " 12.5\r\n";
   const auto run = ReadBytes(dir, text, 0);
+  const DiagramState& s = run->s;
   ASSERT_EQ(run->result.outcome, ReadOutcome::Accepted);
-  ASSERT_EQ(run->s.ObsCount, kMaxObservations);
-  EXPECT_EQ(run->s.ObsTime[1], 40000 - kMaxObservations + 1);
-  EXPECT_EQ(run->s.ObsTime[kMaxObservations], 40000);
+  ASSERT_EQ(s.ObsCount, 40000);
+  EXPECT_EQ(s.ObsTime[1], 1);
+  EXPECT_EQ(s.ObsTime[40000], 40000);
+  EXPECT_EQ(s.ViewTimeEnd, 40000);
+  for (int capacity : {s.ObsTime.Capacity(), s.ObsMag.Capacity(), s.Deleted.Capacity(),
+                       s.InWindow.Capacity(), s.PlotX.Capacity(), s.MirrorTime.Capacity(),
+                       s.MirrorShown.Capacity(), s.MirrorPlotY.Capacity()}) {
+    EXPECT_EQ(capacity, 40000);
+  }
+  EXPECT_THROW(static_cast<void>(s.ObsTime[40001]), std::out_of_range);
+}
+
+TEST(ReaderTable, ShorterFileAfterALongOneGetsSmallerTables) {
+  testing::ScratchDir dir;
+  const auto run = ReadBytes(dir, DataLines(5000), 0);
+  run->s.FileName = dir.Write("short.dat", DataLines(3));
+  ASSERT_EQ(ReadDataFile(run->s).outcome, ReadOutcome::Accepted);
+  EXPECT_EQ(run->s.ObsCount, 3);
+  EXPECT_EQ(run->s.ObsTime.Capacity(), 3);
+  EXPECT_EQ(run->s.Deleted.Capacity(), 3);
+}
+
+TEST(ReaderTable, MoreThanTheLimitIsRefusedWithItsReason) {
+  testing::ScratchDir dir;
+  std::string text;
+  text.reserve(4 * (kObservationLimit + 1));
+  for (int i = 0; i <= kObservationLimit; ++i) text += "1 2\n";
+  const auto run = ReadBytes(dir, text, 0);
+  EXPECT_EQ(run->result.outcome, ReadOutcome::Refused);
+  EXPECT_EQ(run->result.reason, "more than 4194304 observations");
+  EXPECT_EQ(run->s.DiagramActive, 0);
+  EXPECT_EQ(run->s.ObsCount, 0);
 }
 
 TEST(ReaderTable, LargeBinaryFileIsRejected) {
@@ -362,6 +383,7 @@ TEST(ReaderView, LineEndStylesReadAlike) {
 TEST(ReaderView, SetWholeDataViewIncludesDeletedObservations) {
   DiagramState s;
   s.ObsCount = 4;
+  SizeTables(s, 4);
   const double mags[] = {11.0, 13.0, 9.0, 13.0};
   for (int i = 1; i <= 4; ++i) {
     s.ObsTime[i] = 100 + i;

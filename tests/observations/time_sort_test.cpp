@@ -26,6 +26,7 @@ Rows StableByTime(Rows rows) {
 Rows SortedTable(const Rows& rows) {
   DiagramState s;
   s.ObsCount = static_cast<int>(rows.size());
+  SizeTables(s, s.ObsCount);
   for (int i = 1; i <= s.ObsCount; ++i) {
     s.ObsTime[i] = rows[static_cast<std::size_t>(i - 1)].first;
     s.ObsMag[i] = rows[static_cast<std::size_t>(i - 1)].second;
@@ -63,7 +64,7 @@ TEST(SortByTime, ExtremeTimesSortByValue) {
 
 TEST(SortByTime, RandomNightsMatchAStableSort) {
   std::mt19937 random(7);
-  for (int size : {2, 3, 17, 256, 1000, kMaxObservations}) {
+  for (int size : {2, 3, 17, 256, 1000, 40000}) {
     Rows rows;
     std::uniform_int_distribution<int> step(0, 400);
     for (int i = 0; i < size; ++i) {
@@ -80,6 +81,11 @@ TEST(SortByTime, DescendingNightComesOutAscending) {
   for (int i = 0; i < 500; ++i) rows.emplace_back(2459000.6 - i * 1e-3, 11.0 + i * 1e-3);
   Rows expected(rows.rbegin(), rows.rend());
   ExpectSameRows(SortedTable(rows), expected);
+}
+
+TEST(SortByTime, DescendingNightWithEqualTimesKeepsTheirOrder) {
+  const Rows rows = {{4, 1}, {3, 2}, {2, 3}, {2, 4}, {1, 5}};
+  ExpectSameRows(SortedTable(rows), {{1, 5}, {2, 3}, {2, 4}, {3, 2}, {4, 1}});
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ constexpr double kEarlierFaintestMag = 99.5;
 DiagramState StateFor(const VisibilityCase& c) {
   DiagramState s;
   s.ObsCount = static_cast<int>(c.mags.size());
+  SizeTables(s, s.ObsCount);
   for (int i = 1; i <= s.ObsCount; ++i) {
     s.ObsTime[i] = c.times[static_cast<std::size_t>(i - 1)];
     s.ObsMag[i] = c.mags[static_cast<std::size_t>(i - 1)];
@@ -207,6 +208,8 @@ const std::string kLine3 = "PRESS ANY KEY TO CONTINUE    Esc - QUIT";
 DiagramState ZoomedState() {
   DiagramState s;
   s.ObsCount = 4;
+  // One entry more than the observations: the screen must leave it alone.
+  SizeTables(s, s.ObsCount + 1);
   const double times[] = {10, 11, 12, 13};
   const double mags[] = {11.0, 12.5, 9.5, 12.5};
   for (int i = 1; i <= 4; ++i) {

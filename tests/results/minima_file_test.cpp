@@ -41,6 +41,7 @@ std::unique_ptr<DiagramState> Determination() {
   s->MinimumText = CutTo(FormatWithKind(s->TimeOfMinimum, 1), kResultTextLength);
   s->ErrorText = CutTo(FormatWithKind(s->ErrorLimit, 0), kResultTextLength);
   s->ObsCount = 50;
+  SizeTables(*s, s->ObsCount);
   for (int i = 1; i <= 50; ++i) s->ObsTime[i] = 2458739.8 + i * 0.005;
   s->Deleted[4] = s->Deleted[17] = s->Deleted[50] = 1;
   s->WindowCount = 45;

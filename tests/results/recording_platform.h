@@ -85,6 +85,7 @@ inline std::unique_ptr<DiagramState> StateWith(const std::vector<double>& times,
                                                const std::vector<double>& mags) {
   auto s = std::make_unique<DiagramState>();
   s->ObsCount = static_cast<int>(times.size());
+  SizeTables(*s, s->ObsCount);
   for (int i = 1; i <= s->ObsCount; ++i) {
     s->ObsTime[i] = times[static_cast<std::size_t>(i - 1)];
     s->ObsMag[i] = mags[static_cast<std::size_t>(i - 1)];

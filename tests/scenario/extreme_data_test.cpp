@@ -1,5 +1,5 @@
-// Data at the edges of what the program holds: the largest table and more
-// than it holds, every observation at one time or at one magnitude, times
+// Data at the edges of what the program holds: the classic largest table
+// and more than it held, every observation at one time or at one magnitude, times
 // near 1e15, magnitudes near +-1e300, huge and tiny values in turn. Every
 // key of the diagram's command table is pressed on each of them, the scales
 // driven to their extremes, and the program must come back to the menu with
@@ -99,9 +99,8 @@ std::string DataFileText(const Observations& data) {
   return text;
 }
 
-// What the table holds: the first 32767 lines, stably sorted by time.
+// What the table holds: every line, stably sorted by time.
 Observations TableOf(Observations data) {
-  if (data.size() > static_cast<std::size_t>(kMaxObservations)) data.resize(kMaxObservations);
   std::stable_sort(data.begin(), data.end(),
                    [](const Observation& a, const Observation& b) { return a.time < b.time; });
   return data;
@@ -145,9 +144,9 @@ void PrintTo(const ExtremeData& data, std::ostream* out) {
 constexpr double kNoMinimum = std::numeric_limits<double>::quiet_NaN();
 
 const ExtremeData kCases[] = {
-    {"TheLargestTable", [] { return VShape(kMaxObservations, false); }, "", 2450001.6383},
-    // The file's first 32767 lines are kept: the latest times.
-    {"MoreThanTheTableHolds", [] { return VShape(40000, true); }, "", 2450002.0},
+    {"TheClassicLargestTable", [] { return VShape(32767, false); }, "", 2450001.6383},
+    // Past the classic limit every line is kept.
+    {"MoreThanTheClassicTableHeld", [] { return VShape(40000, true); }, "", 2450002.0},
     // No time span to shift over.
     {"AllAtOneTime", OneTime, "Left*100 Right*100", kNoMinimum},
     // Of equal faintest the last is taken.

@@ -195,6 +195,17 @@ int ByteReader::GetAfterFill() {
   return buffer_[position_++];
 }
 
+std::size_t ByteReader::Read(unsigned char* into, std::size_t count) {
+  std::size_t taken = 0;
+  while (taken < count && (position_ < size_ || Fill())) {
+    const std::size_t n = std::min(count - taken, size_ - position_);
+    std::copy_n(buffer_.data() + position_, n, into + taken);
+    position_ += n;
+    taken += n;
+  }
+  return taken;
+}
+
 // --- OutputFile ---
 
 OutputFile::~OutputFile() {

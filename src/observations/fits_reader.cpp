@@ -1,0 +1,273 @@
+#include "observations/fits_reader.h"
+
+#include <fitsio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "observations/diagram_state.h"
+#include "platform/files.h"
+
+namespace symdiag {
+namespace {
+
+constexpr const char* kFluxColumns[] = {"PDCSAP_FLUX", "SAP_FLUX", "KSPSAP_FLUX", "FLUX"};
+constexpr LONGLONG kRowsPerRead = 1 << 16;
+constexpr double kJulianDateZero = 2400000;
+
+// What a file's tables lack, from the least found to the most: the reason
+// names the most that was found.
+enum class Lack { NoBinaryTable, NoTime, TimeNotNumeric, NoFlux, FluxNotNumeric };
+
+std::string ReasonFor(Lack lack) {
+  switch (lack) {
+    case Lack::NoBinaryTable:
+      return "no binary table with TIME and flux";
+    case Lack::NoTime:
+      return "no TIME column";
+    case Lack::TimeNotNumeric:
+      return "TIME column not numeric";
+    case Lack::NoFlux:
+      return "no flux column (PDCSAP_FLUX, SAP_FLUX, KSPSAP_FLUX, FLUX)";
+    case Lack::FluxNotNumeric:
+      return "flux column not numeric";
+  }
+  return {};
+}
+
+ReadResult Refuse(std::string reason) {
+  return ReadResult{ReadOutcome::Refused, std::move(reason)};
+}
+
+std::string StatusText(int status) {
+  char text[FLEN_STATUS] = {};
+  fits_get_errstatus(status, text);
+  // The library keeps a stack of messages for every failure; none is shown.
+  fits_clear_errmsg();
+  return text;
+}
+
+// The open file, closed on every way out.
+class FitsFile {
+ public:
+  FitsFile() = default;
+  FitsFile(const FitsFile&) = delete;
+  FitsFile& operator=(const FitsFile&) = delete;
+  ~FitsFile() {
+    if (file_ == nullptr) return;
+    int status = 0;
+    fits_close_file(file_, &status);
+    fits_clear_errmsg();
+  }
+  fitsfile* file_ = nullptr;
+};
+
+bool IsNumericType(int type) {
+  switch (type) {
+    case TBYTE:
+    case TSBYTE:
+    case TSHORT:
+    case TUSHORT:
+    case TINT:
+    case TUINT:
+    case TLONG:
+    case TULONG:
+    case TLONGLONG:
+    case TULONGLONG:
+    case TFLOAT:
+    case TDOUBLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+enum class ColumnState { Missing, NotNumeric, Usable };
+
+// A column is usable when it holds one number a row.
+ColumnState FindColumn(fitsfile* f, const char* name, int& column) {
+  int status = 0;
+  std::string templ(name);
+  fits_get_colnum(f, CASEINSEN, templ.data(), &column, &status);
+  if (status == COL_NOT_UNIQUE) status = 0;  // the first of them
+  if (status != 0) {
+    StatusText(status);
+    return ColumnState::Missing;
+  }
+  int type = 0;
+  long repeat = 0;
+  long width = 0;
+  fits_get_coltype(f, column, &type, &repeat, &width, &status);
+  if (status != 0) {
+    StatusText(status);
+    return ColumnState::NotNumeric;
+  }
+  return IsNumericType(type) && repeat == 1 ? ColumnState::Usable : ColumnState::NotNumeric;
+}
+
+std::optional<double> NumberKey(fitsfile* f, const char* name) {
+  int status = 0;
+  double value = 0;
+  fits_read_key(f, TDOUBLE, name, &value, nullptr, &status);
+  if (status != 0) {
+    StatusText(status);
+    return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> TextKey(fitsfile* f, const char* name) {
+  int status = 0;
+  char value[FLEN_VALUE] = {};
+  fits_read_key(f, TSTRING, name, value, nullptr, &status);
+  if (status != 0) {
+    StatusText(status);
+    return std::nullopt;
+  }
+  std::string text(value);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+// What turns the table's times into BJD - 2400000: the reference day of
+// TESS and Kepler files, as a whole and a fraction kept apart for their
+// precision. Without one the times stay as the file gives them.
+double TimeOffset(fitsfile* f) {
+  if (const std::optional<double> whole = NumberKey(f, "BJDREFI")) {
+    return (*whole - kJulianDateZero) + NumberKey(f, "BJDREFF").value_or(0);
+  }
+  if (const std::optional<double> reference = NumberKey(f, "BJDREF")) {
+    return *reference - kJulianDateZero;
+  }
+  return 0;
+}
+
+struct LightCurveTable {
+  int timeColumn = 0;
+  int fluxColumn = 0;
+  std::optional<int> qualityColumn;
+};
+
+// The current HDU as a light curve table, or what it lacks.
+std::optional<LightCurveTable> AsLightCurve(fitsfile* f, Lack& lack) {
+  LightCurveTable table;
+  const ColumnState time = FindColumn(f, "TIME", table.timeColumn);
+  if (time != ColumnState::Usable) {
+    lack = std::max(lack, time == ColumnState::Missing ? Lack::NoTime : Lack::TimeNotNumeric);
+    return std::nullopt;
+  }
+  ColumnState best = ColumnState::Missing;
+  for (const char* name : kFluxColumns) {
+    const ColumnState flux = FindColumn(f, name, table.fluxColumn);
+    if (flux == ColumnState::Usable) {
+      best = flux;
+      break;
+    }
+    best = std::max(best, flux);
+  }
+  if (best != ColumnState::Usable) {
+    lack = std::max(lack, best == ColumnState::Missing ? Lack::NoFlux : Lack::FluxNotNumeric);
+    return std::nullopt;
+  }
+  int quality = 0;
+  if (FindColumn(f, "QUALITY", quality) == ColumnState::Usable) table.qualityColumn = quality;
+  return table;
+}
+
+// Reads one column's rows first .. first + n - 1 as doubles; an undefined
+// value reads as `undefined`.
+void ReadColumn(fitsfile* f, int column, LONGLONG first, std::vector<double>& into,
+                double undefined, int& status) {
+  int anyUndefined = 0;
+  fits_read_col(f, TDOUBLE, column, first, 1, static_cast<LONGLONG>(into.size()), &undefined,
+                into.data(), &anyUndefined, &status);
+}
+
+// The rows of the table, a block at a time, so that a table claiming more
+// rows than the file holds costs no more memory than one block.
+ReadResult ReadRows(fitsfile* f, const LightCurveTable& table, ObservationList& out) {
+  const double offset = TimeOffset(f);
+  int status = 0;
+  LONGLONG rows = 0;
+  fits_get_num_rowsll(f, &rows, &status);
+  if (status != 0) return Refuse("cannot read the light curve table: " + StatusText(status));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> time;
+  std::vector<double> flux;
+  std::vector<double> quality;
+  for (LONGLONG first = 1; first <= rows; first += kRowsPerRead) {
+    const auto n = static_cast<std::size_t>(std::min(kRowsPerRead, rows - first + 1));
+    time.resize(n);
+    flux.resize(n);
+    quality.assign(n, 0);
+    ReadColumn(f, table.timeColumn, first, time, nan, status);
+    ReadColumn(f, table.fluxColumn, first, flux, nan, status);
+    if (table.qualityColumn) ReadColumn(f, *table.qualityColumn, first, quality, 0, status);
+    if (status != 0) return Refuse("cannot read the light curve table: " + StatusText(status));
+    for (std::size_t k = 0; k < n; ++k) {
+      const double t = time[k] + offset;
+      if (quality[k] != 0 || !std::isfinite(t) || !std::isfinite(flux[k]) || !(flux[k] > 0)) {
+        continue;
+      }
+      if (out.Size() == static_cast<std::size_t>(kObservationLimit)) {
+        return Refuse(kTooManyObservations);
+      }
+      out.Add(t, flux[k]);
+    }
+  }
+  if (out.Size() == 0) return Refuse("no usable rows in the light curve table");
+  return ReadResult{ReadOutcome::Accepted, {}};
+}
+
+}  // namespace
+
+ReadResult ReadFitsFile(const std::string& path, ObservationList& out, std::string& title) {
+  // Opened first as every data file is, so that only a readable regular
+  // file reaches the library.
+  {
+    ByteReader probe;
+    if (const int error = probe.Open(path); error != 0) {
+      return ReadResult{ReadOutcome::CannotOpen, SystemMessage(error)};
+    }
+  }
+  FitsFile file;
+  int status = 0;
+  // The disk-file opening takes the name as it is, never as the library's
+  // extended syntax ("name[1]", "name(...)").
+  fits_open_diskfile(&file.file_, path.c_str(), READONLY, &status);
+  if (status != 0) {
+    file.file_ = nullptr;
+    return Refuse("not a FITS file: " + StatusText(status));
+  }
+  fitsfile* f = file.file_;
+  std::optional<std::string> object = TextKey(f, "OBJECT");
+
+  Lack lack = Lack::NoBinaryTable;
+  for (int hdu = 2;; ++hdu) {
+    int type = 0;
+    fits_movabs_hdu(f, hdu, &type, &status);
+    if (status != 0) {
+      if (status == END_OF_FILE || lack != Lack::NoBinaryTable) {
+        StatusText(status);
+        return Refuse(ReasonFor(lack));
+      }
+      return Refuse("cannot read the FITS file: " + StatusText(status));
+    }
+    if (type != BINARY_TBL) continue;
+    lack = std::max(lack, Lack::NoTime);
+    const std::optional<LightCurveTable> table = AsLightCurve(f, lack);
+    if (!table) continue;
+    if (std::optional<std::string> tableObject = TextKey(f, "OBJECT")) object = tableObject;
+    ReadResult result = ReadRows(f, *table, out);
+    if (result.outcome == ReadOutcome::Accepted && object) title = object->substr(0, kTitleLength);
+    return result;
+  }
+}
+
+}  // namespace symdiag
