@@ -384,21 +384,36 @@ TEST_F(SymdiagOnTerminal, StopAndContinue) {
   EXPECT_TRUE(program.ModesAreOriginal());
 }
 
-// Far more than the prompt keeps: a wrong number, although its first 255
-// bytes (all zeros) would end the program.
-TEST_F(SymdiagOnTerminal, An10000ByteLineIsAWrongNumber) {
-  ProgramOnTerminal program(Dir());
-  AwaitMenu(program);
-  const std::size_t typed = program.Mark();
-  ASSERT_TRUE(program.Type(std::string(9999, '0') + "1\r"));
-  ASSERT_TRUE(
-      program.WaitForText(std::string(56, ' ') + "\x1b[24;15H" + std::string(kPrompt), typed))
-      << "not taken as a wrong number";
-  ASSERT_TRUE(program.WaitForKeyMode());
-  ASSERT_TRUE(program.Type("\x1b"));
-  const std::optional<int> status = program.WaitForEnd();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+// Lines that are no number: the tone, the prompt blanked and written again,
+// and the program still at the menu. An extended key first is the
+// character 0, as on a PC; a line far longer than the prompt keeps is wrong
+// although its first 255 bytes (all zeros) would end the program.
+TEST_F(SymdiagOnTerminal, WrongNumbers) {
+  const struct {
+    const char* name;
+    std::string typed;
+  } cases[] = {
+      {"Left first", "\x1b[D\r"},
+      {"F1 first", "\x1bOP\r"},
+      {"Tab in the entry", "1\t\r"},
+      {"an arrow in the entry", "1\x1b[D\r"},
+      {"10,000 bytes", std::string(9999, '0') + "1\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramOnTerminal program(Dir());
+    AwaitMenu(program);
+    const std::size_t typed = program.Mark();
+    ASSERT_TRUE(program.Type(c.typed));
+    ASSERT_TRUE(
+        program.WaitForText(std::string(56, ' ') + "\x1b[24;15H" + std::string(kPrompt), typed))
+        << "not taken as a wrong number";
+    ASSERT_TRUE(program.WaitForKeyMode());
+    ASSERT_TRUE(program.Type("\x1b"));
+    const std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+  }
 }
 
 // The peak memory of a process in KiB, from the kernel's record; -1 when
