@@ -206,6 +206,29 @@ TEST(TerminalOutputTest, RestoreResetsColoursOnceAndKeepsTheScreen) {
   EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
 }
 
+// What is drawn again after a stop: the screen since its clearing, bounded
+// however often the prompt is written again (a wrong number after another).
+TEST(ScreenReplayTest, KeepsTheMenuAndTheLatestPromptWithinItsBound) {
+  ScreenReplay replay;
+  replay.Append("before the clearing");
+  replay.Restart("\x1b[2J");
+  replay.Append("   1.a.dat");
+  const std::string prompt = "\x1b[24;15H" + std::string(56, ' ') + "\x1b[24;15HEnter: ";
+  for (int wrong = 0; wrong < 20000; ++wrong) replay.Append(prompt + std::to_string(wrong % 10));
+  const std::string text = replay.Text();
+  EXPECT_TRUE(text.starts_with("\x1b[2J   1.a.dat\x1b[24;15H")) << text.substr(0, 40);
+  EXPECT_TRUE(text.ends_with(prompt + "9")) << text.substr(text.size() - 40);
+  EXPECT_LE(text.size(), ScreenReplay::kHeadBytes + 2 * ScreenReplay::kTailBytes);
+  // Where the middle was left out no escape sequence was cut.
+  const auto count = [&text](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("[24;15H"), count("\x1b[24;15H"));
+}
+
 // ------------------------------------------------------ input from a pipe
 
 TEST(PipedInputTest, KeysAreBytesAndLinesEndAtLineFeed) {
