@@ -4,6 +4,7 @@
 // calls log their events in one place.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ inline constexpr int kShortToneMs = 300;
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 
+// ReadLine keeps at most kMaxLineBytes + 1 bytes of a line and drops the
+// rest up to its end: endless input cannot fill the memory, and a line
+// that comes back longer than kMaxLineBytes was too long.
+inline constexpr std::size_t kMaxLineBytes = 255;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -53,8 +59,9 @@ class Platform {
   // Moves the cursor; a position outside the screen is ignored.
   virtual void GotoXY(int column, int row) = 0;
   virtual void Write(std::string_view text) = 0;
-  // Reads the rest of a line with echo and line editing, ended by Enter.
-  // nullopt when the input has ended.
+  // Reads the rest of a line with echo and line editing, ended by Enter
+  // (at most kMaxLineBytes + 1 bytes of it). nullopt when the input has
+  // ended.
   virtual std::optional<std::string> ReadLine() = 0;
 
   // --- keyboard, tone, pauses (the screen is shown while they wait) ---

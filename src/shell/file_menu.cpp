@@ -41,15 +41,14 @@ void ClearFailureLine(ShellState& sh, Platform& p) {
   sh.FailureLineShown = 0;
 }
 
-// The first key of an entry. An extended key is no part of a number: its
-// scan code is dropped and the next key read.
+// The first key of an entry. An extended key gives the character 0, as on
+// a PC (no number starts with it); its scan code goes with it.
 int ReadFirstKey(ShellState& sh, Platform& p) {
-  for (;;) {
-    const int key = p.ReadKey();
-    ClearFailureLine(sh, p);
-    if (key != keys::kExtended) return key;
-    if (p.ReadKey() == keys::kEndOfInput) return keys::kEndOfInput;
-  }
+  const int key = p.ReadKey();
+  ClearFailureLine(sh, p);
+  if (key != keys::kExtended) return key;
+  if (p.ReadKey() == keys::kEndOfInput) return keys::kEndOfInput;
+  return keys::kExtended;
 }
 
 // Control keys are kept in the entry but not written: they would move the
@@ -133,8 +132,14 @@ int ReadFileNumber(ShellState& sh, Platform& p) {
     EchoKey(p, firstChar);
     const std::optional<std::string> rest = p.ReadLine();
     if (!rest.has_value()) return 0;
-    sh.NumberEntry = CutTo(std::string(1, firstChar) + *rest, kMaxNumberEntry);
-    if (const std::optional<int> number = FileNumberFrom(sh.NumberEntry, sh.FileCount)) {
+    const std::string entry = std::string(1, firstChar) + *rest;
+    sh.NumberEntry = CutTo(entry, kMaxNumberEntry);
+    // An entry longer than the prompt keeps is a wrong number, whatever its
+    // first bytes say.
+    const std::optional<int> number = entry.size() <= kMaxNumberEntry
+                                          ? FileNumberFrom(sh.NumberEntry, sh.FileCount)
+                                          : std::nullopt;
+    if (number.has_value()) {
       sh.ChosenNumber = *number;
       return sh.ChosenNumber;
     }

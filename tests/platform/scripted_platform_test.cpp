@@ -182,11 +182,22 @@ TEST(ScriptedReadLineTest, BackspaceTakesBackAnEchoThatWrapped) {
   EXPECT_EQ(p.TextLine(3), "");
 }
 
-TEST(ScriptedReadLineTest, DropsExtendedKeysAndControlKeys) {
-  ScriptedPlatform p = WithKeys("\"4\" F1 Left Ctrl+k Tab \"2\" Enter");
-  EXPECT_EQ(p.ReadLine(), "42");
+// As the terminal's line mode: control keys and extended keys are part of
+// the line but not echoed; Ctrl+J ends it as Enter does.
+TEST(ScriptedReadLineTest, KeepsExtendedKeysAndControlKeysWithoutEcho) {
+  ScriptedPlatform p = WithKeys("\"4\" F1 Left Ctrl+k Tab Esc \"2\" Enter \"5\" Ctrl+j");
+  EXPECT_EQ(p.ReadLine(), std::string("4\0;\0K\x0b\t\x1b"
+                                      "2",
+                                      9));
   EXPECT_EQ(p.TextLine(1), "42");
+  EXPECT_EQ(p.ReadLine(), "5");
   EXPECT_EQ(p.KeysLeft(), 0);
+}
+
+TEST(ScriptedReadLineTest, KeepsOneByteMoreThanTheLimitOfAnEndlessLine) {
+  ScriptedPlatform p = WithKeys("\"" + std::string(10000, '7') + "\" Enter \"1\" Enter");
+  EXPECT_EQ(p.ReadLine(), std::string(kMaxLineBytes + 1, '7'));
+  EXPECT_EQ(p.ReadLine(), "1");
 }
 
 TEST(ScriptedReadLineTest, LogsEveryCodeItTakes) {

@@ -1,14 +1,22 @@
 // Ctrl+f run as the user runs it: the corrected file in DATA_COR, read back
 // by the program like any data file, and nothing left behind when the
 // writing fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "cleaning_support.h"
@@ -78,8 +86,45 @@ TEST_F(CorrectedFileScenario, DataCorAsAFileEndsWithTheRunTimeError) {
   EXPECT_EQ(ReadAll(Dir() / "DATA_COR"), "in the way");
 }
 
+// symdiag-script run on `file` with the keys, under a limit on the size of
+// the files it writes and with SIGXFSZ as the caller leaves it; the exit
+// code (-1 when it did not end within ten seconds, 1000 + N for death by
+// signal N) and its standard error.
+std::pair<int, std::string> RunUnderFileSizeLimit(const std::filesystem::path& dir,
+                                                  const std::string& file, const char* keys,
+                                                  rlim_t limitBytes, bool signalIgnored) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0) _exit(126);
+    dup2(err, 2);
+    signal(SIGXFSZ, signalIgnored ? SIG_IGN : SIG_DFL);
+    const rlimit limit{limitBytes, limitBytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    execl(SYMDIAG_SCRIPT_BIN, "symdiag-script", "--keys", keys, file.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 1000 && ended == 0; ++i) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return {-1, ""};
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  return {code, ReadAll(dir / "err.txt")};
+}
+
 // A file that cannot be written to the end is removed before the program
-// ends: the program runs with a limit on the size of the files it writes.
+// ends: the program runs with a limit on the size of the files it writes,
+// whether the caller ignores SIGXFSZ or leaves it at its default (which
+// would kill the program in the middle of the write).
 TEST_F(CorrectedFileScenario, AFailedWriteLeavesNoHalfFile) {
   {
     std::ofstream big(Dir() / "big.dat", std::ios::binary);
@@ -87,20 +132,16 @@ TEST_F(CorrectedFileScenario, AFailedWriteLeavesNoHalfFile) {
     for (int i = 0; i < 3000; ++i)
       big << 2450000 + i * 0.001 << "  " << 10 + (i % 7) * 0.1 << "\r\n";
   }
-  // ulimit -f counts blocks of 512 or 1024 bytes: well below the 66000
-  // bytes the corrected file needs. The signal is ignored so that the write
-  // fails with EFBIG instead of killing the program.
-  const std::string command =
-      std::string("cd '") + Dir().string() +
-      "' && sh -c 'trap \"\" XFSZ; ulimit -f 16; exec \"$0\" --keys \"Ctrl+f End\" big.dat'"
-      " '" SYMDIAG_SCRIPT_BIN "' 2>err.txt; echo $? >rc.txt";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadAll(Dir() / "rc.txt"), std::to_string(EFBIG) + "\n");
-  EXPECT_NE(ReadAll(Dir() / "err.txt").find("Runtime error " + std::to_string(EFBIG)),
-            std::string::npos)
-      << ReadAll(Dir() / "err.txt");
-  EXPECT_TRUE(std::filesystem::is_directory(Dir() / "DATA_COR"));
-  EXPECT_EQ(CorrectedFiles(), std::vector<std::string>{});
+  // Well below the 66000 bytes the corrected file needs.
+  for (const bool signalIgnored : {true, false}) {
+    SCOPED_TRACE(signalIgnored ? "SIGXFSZ ignored by the caller" : "SIGXFSZ at its default");
+    const auto [code, err] =
+        RunUnderFileSizeLimit(Dir(), "big.dat", "Ctrl+f End", 8192, signalIgnored);
+    EXPECT_EQ(code, EFBIG) << err;
+    EXPECT_NE(err.find("Runtime error " + std::to_string(EFBIG)), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_directory(Dir() / "DATA_COR"));
+    EXPECT_EQ(CorrectedFiles(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -161,6 +161,25 @@ TEST_F(MenuScenario, AWrongNumberSoundsTheToneAndPromptsAgain) {
   EXPECT_EQ(Shot("again")[23], kPromptLine);
 }
 
+// The program's line input takes keys as the terminal does: a control key
+// stays in the entry, an extended key first gives the character 0, and a
+// line longer than the prompt keeps is wrong whatever it starts with (here
+// 9999 zeros: their first 255 alone would end the program).
+TEST_F(MenuScenario, KeysThatMakeNoNumberSoundTheTone) {
+  Copy("shell_one_observation.dat", "one.dat");
+  Copy("shell_five_observations.p", "five.p");
+  for (const std::string& keys :
+       {std::string(R"("1" Tab Enter)"), std::string("F1 Enter"), std::string(R"(Left "1" Enter)"),
+        "\"" + std::string(9999, '0') + "1\" Enter"}) {
+    SCOPED_TRACE(keys.substr(0, 20));
+    const ScriptRun run = Run(keys + " Esc");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Count("tone 200 500"), 1);
+    EXPECT_EQ(run.IndexOf("graph open 640 480"), -1);
+    EXPECT_EQ(run.Count("key 27"), 1) << "Esc did not end the program at the prompt";
+  }
+}
+
 TEST_F(MenuScenario, LeadingZerosSelectTheSameEntry) {
   Copy("shell_one_observation.dat", "one.dat");
   Copy("shell_five_observations.p", "five.p");

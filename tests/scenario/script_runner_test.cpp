@@ -1,6 +1,7 @@
 #include "platform/scripted/script_runner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -367,6 +368,46 @@ TEST(ScriptCommandTest, RealProgramEndsWithEscAndItsExitCode) {
   EXPECT_EQ(finished.exitCode, 0);
   EXPECT_EQ(finished.err, "");
   EXPECT_TRUE(ReadAll("run.log").ends_with("key 27\n"));
+}
+
+// A key file that cannot be read to the end is no script: exit 2 and the
+// reason, and nothing is run. As root any file is readable, so there the
+// command runs as nobody.
+TEST(ScriptCommandTest, AKeyFileThatCannotBeReadEndsWith2) {
+  struct Case {
+    const char* name;
+    void (*make)(const char* path);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"directory", [](const char* path) { fs::create_directory(path); }, "Is a directory"},
+      {"unreadable",
+       [](const char* path) {
+         std::ofstream(path) << "Esc\n";
+         fs::permissions(path, fs::perms::none);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchWorkDir dir;
+    c.make("menu.keys");
+    std::string asUser;
+    if (std::string(c.name) == "unreadable" && geteuid() == 0) {
+      if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+      asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const std::string command = asUser + "'" + SYMDIAG_SCRIPT_BIN +
+                                "' --log run.log --keys-file \"$PWD/menu.keys\" >out.txt "
+                                "2>err.txt; echo $? >rc.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadAll("rc.txt"), "2\n");
+    const std::string err = ReadAll("err.txt");
+    EXPECT_TRUE(err.starts_with("symdiag-script: cannot read the key file ")) << err;
+    EXPECT_NE(err.find("menu.keys"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists("run.log")) << "the program ran";
+  }
 }
 
 TEST(ScriptCommandTest, BadUsageFromTheRealCommand) {

@@ -16,8 +16,8 @@ namespace symdiag {
 namespace {
 
 using shelltest::ConsolePlatform;
-using shelltest::kPromptLine;
 using shelltest::kOneObservation;
+using shelltest::kPromptLine;
 using shelltest::WriteNumberedFiles;
 using testing::ScratchWorkDir;
 
@@ -217,7 +217,10 @@ TEST_F(Prompt, TheEntryIsTheFirstKeyAndTheRestOfTheLine) {
 }
 
 TEST_F(Prompt, AWrongNumberSoundsTheToneBlanksThePromptAndAsksAgain) {
-  for (const char* wrong : {R"("7 ")", R"("7a")", R"("8")", R"("-1")", "Enter", R"("x9")"}) {
+  // An extended key first is the character 0, a control key stays in the
+  // line: neither is a number.
+  for (const char* wrong : {R"("7 ")", R"("7a")", R"("8")", R"("-1")", "Enter", R"("x9")", "F1",
+                            R"(Left "4")", R"("2" Tab)", R"("2" Ctrl+k)", R"("2" Down)"}) {
     EXPECT_EQ(Read(std::string(wrong) + R"( Enter "2" Enter)"), 2) << wrong;
     EXPECT_EQ(Tones(), kOneTone) << wrong;
     // The blanks took the wrong entry away with the prompt.
@@ -232,10 +235,15 @@ TEST_F(Prompt, TheBlanksReach56ColumnsFromColumn15) {
   EXPECT_EQ(p->TextLine(24), Padded(kPromptLine, 70) + "45");
 }
 
-TEST_F(Prompt, AnExtendedKeyIsNoPartOfTheNumber) {
-  EXPECT_EQ(Read(R"(F1 Down "4" Enter)"), 4);
-  EXPECT_EQ(sh.NumberEntry, "4");
-  EXPECT_EQ(p->TextLine(24), kPromptLine + "4");
+// The entry is bounded: a line longer than 255 bytes is a wrong number,
+// even where its first 255 bytes would make one (here 0, the end).
+TEST_F(Prompt, AnOverlongLineIsAWrongNumber) {
+  const std::string zeros(9999, '0');
+  EXPECT_EQ(Read("\"" + zeros + "1\" Enter \"2\" Enter"), 2);
+  EXPECT_EQ(Tones(), kOneTone);
+  EXPECT_EQ(sh.NumberEntry, "2");
+  // The longest entry that is still judged by its digits.
+  EXPECT_EQ(Read("\"" + std::string(254, '0') + "3\" Enter"), 3);
   EXPECT_TRUE(Tones().empty());
 }
 

@@ -17,8 +17,8 @@ namespace symdiag {
 namespace {
 
 using shelltest::ConsolePlatform;
-using shelltest::kPromptLine;
 using shelltest::kOneObservation;
+using shelltest::kPromptLine;
 using shelltest::RecordingDiagram;
 using testing::ScratchWorkDir;
 
@@ -197,13 +197,13 @@ TEST_F(Program, AFailedOpeningIsShownOnRow25UntilTheNextKey) {
     s.OpenFailure = s.FileName == "a.dat" ? "a.dat: Permission denied" : "";
   };
   p.Type("1\r");
-  p.Press({keys::kExtended, keys::kF1});  // the first key after the run
-  p.Type("2\r");
+  p.Press({keys::kExtended, keys::kF1});  // the first key after the run: a wrong number
+  p.Type("\r2\r");
   p.Press({keys::kEsc});
   EXPECT_EQ(Run(), 0);
   // Row 25 as each key was read: the first prompt, the key after the failed
-  // run (its scan code read after the line was blanked), the rest of "2",
-  // then the prompt after the second run.
+  // run (its scan code read after the line was blanked), "2" at the prompt
+  // again, then the prompt after the second run.
   ASSERT_GE(p.row25AtKey.size(), 4u);
   EXPECT_EQ(p.row25AtKey[0], "");
   EXPECT_EQ(p.row25AtKey[1], "a.dat: Permission denied");

@@ -1,12 +1,13 @@
 // The terminal console: the bytes it sends to the screen, keys and lines
 // from a pipe, and from a real (pseudo) terminal: keys without echo, escape
-// sequences swallowed, lines with echo, and the terminal's modes given back,
-// also when a signal ends the program.
+// sequences as PC extended keys, lines with echo, and the terminal's modes
+// given back, also when a signal ends the program.
 #include "platform/terminal/terminal_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -200,8 +202,31 @@ TEST(TerminalOutputTest, RestoreResetsColoursOnceAndKeepsTheScreen) {
     console.Restore();
   }  // and not again at destruction
   const std::string bytes = Drain(screen.ReadEnd());
-  EXPECT_EQ(bytes, "\x1b[97m\x1b[44mlast menu\x1b[0m\n");
+  EXPECT_EQ(bytes, "\x1b[97m\x1b[44mlast menu\x1b[0m\x1b[?25h\n");
   EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+}
+
+// What is drawn again after a stop: the screen since its clearing, bounded
+// however often the prompt is written again (a wrong number after another).
+TEST(ScreenReplayTest, KeepsTheMenuAndTheLatestPromptWithinItsBound) {
+  ScreenReplay replay;
+  replay.Append("before the clearing");
+  replay.Restart("\x1b[2J");
+  replay.Append("   1.a.dat");
+  const std::string prompt = "\x1b[24;15H" + std::string(56, ' ') + "\x1b[24;15HEnter: ";
+  for (int wrong = 0; wrong < 20000; ++wrong) replay.Append(prompt + std::to_string(wrong % 10));
+  const std::string text = replay.Text();
+  EXPECT_TRUE(text.starts_with("\x1b[2J   1.a.dat\x1b[24;15H")) << text.substr(0, 40);
+  EXPECT_TRUE(text.ends_with(prompt + "9")) << text.substr(text.size() - 40);
+  EXPECT_LE(text.size(), ScreenReplay::kHeadBytes + 2 * ScreenReplay::kTailBytes);
+  // Where the middle was left out no escape sequence was cut.
+  const auto count = [&text](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("[24;15H"), count("\x1b[24;15H"));
 }
 
 // ------------------------------------------------------ input from a pipe
@@ -260,26 +285,20 @@ TEST(TerminalKeyTest, KeysWithoutEscapeSequences) {
       {"Ctrl+F", "\x06", {keys::kCtrlF}},
       {"lone Esc", "\x1b", {keys::kEsc}},
       {"Esc twice", "\x1b\x1b", {keys::kEsc, keys::kEsc}},
-      {"Up arrow swallowed",
-       "\x1b[A"
-       "3",
-       {'3'}},
-      {"Ctrl+Right swallowed",
-       "\x1b[1;5C"
-       "4",
-       {'4'}},
-      {"PgDn swallowed",
-       "\x1b[6~"
-       "9",
-       {'9'}},
-      {"F1 (SS3) swallowed",
-       "\x1bOP"
-       "2",
-       {'2'}},
-      {"Alt+x swallowed",
-       "\x1bx"
-       "8",
-       {'8'}},
+      // Cursor and function keys as a PC gives them: 0, then the scan code.
+      {"Up", "\x1b[A3", {0, keys::kUp, '3'}},
+      {"Left in application mode", "\x1bOD", {0, keys::kLeft}},
+      {"Ctrl+Right", "\x1b[1;5C4", {0, keys::kRight, '4'}},
+      {"Home", "\x1b[H", {0, keys::kHome}},
+      {"End (VT220)", "\x1b[4~", {0, keys::kEnd}},
+      {"PgDn", "\x1b[6~9", {0, keys::kPgDn, '9'}},
+      {"Del", "\x1b[3~", {0, keys::kDel}},
+      {"F1 (SS3)", "\x1bOP2", {0, keys::kF1, '2'}},
+      {"F1 (Linux console)", "\x1b[[A", {0, keys::kF1}},
+      {"F5", "\x1b[15~", {0, keys::kF5}},
+      {"F10", "\x1b[21~", {0, keys::kF10}},
+      {"Alt+x", "\x1bx8", {0, keys::AltLetterScanCode('x'), '8'}},
+      {"a sequence of no PC key passed over", "\x1b[I5", {'5'}},
       {"Ctrl+D ends the input", "\x04", {keys::kEndOfInput}},
   };
   for (const TerminalKeyCase& c : cases) {
@@ -295,10 +314,12 @@ TEST(TerminalKeyTest, KeysWithoutEscapeSequences) {
   }
 }
 
-TEST(TerminalKeyTest, AnEscapeSequenceSplitAcrossReadsIsStillSwallowed) {
+TEST(TerminalKeyTest, AnEscapeSequenceSplitAcrossReadsIsStillOneKey) {
   PseudoTerminal tty;
   TerminalConsole console(tty.Slave(), -1);
   std::thread typist = TypeAtThePrompt(tty, "\x1b[B7", 2, 15);
+  EXPECT_EQ(console.ReadKey(), keys::kExtended);
+  EXPECT_EQ(console.ReadKey(), keys::kDown);
   EXPECT_EQ(console.ReadKey(), '7');
   typist.join();
 }
@@ -380,7 +401,7 @@ void ExpectSignalRestoresTheTerminal(int signalNumber) {
   ASSERT_TRUE(changed) << "the child never waited for a key";
   EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : -1, signalNumber) << "status " << status;
   EXPECT_TRUE(tty.ModesAreOriginal());
-  EXPECT_EQ(Drain(screen.ReadEnd()), "\x1b[97m\x1b[44m\x1b[0m\n");
+  EXPECT_EQ(Drain(screen.ReadEnd()), "\x1b[97m\x1b[44m\x1b[0m\x1b[?25h\n");
 }
 
 TEST(TerminalSignalTest, InterruptRestoresTheTerminal) {
@@ -393,6 +414,40 @@ TEST(TerminalSignalTest, TerminationRestoresTheTerminal) {
 
 TEST(TerminalSignalTest, HangupRestoresTheTerminal) {
   ExpectSignalRestoresTheTerminal(SIGHUP);
+}
+
+// A write over the file-size limit fails with EFBIG instead of killing the
+// program, so that symdiag reports it and removes what it half wrote.
+TEST(TerminalSignalTest, AWriteOverTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+  char path[] = "/tmp/symdiag-file-size-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
+    TerminalConsole console(-1, -1);
+    const rlimit limit{16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string bytes(64, 'x');
+    const ssize_t first = write(file, bytes.data(), bytes.size());
+    const ssize_t second = write(file, bytes.data(), bytes.size());
+    _exit(first == 16 && second < 0 && errno == EFBIG ? 0 : 1);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 500 && ended == 0; ++i) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(file);
+  unlink(path);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "a short or failed write");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/scripted/script_command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace symdiag {
@@ -28,16 +30,36 @@ int DaysInMonth(int year, int month) {
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+// The whole key file. A directory, or a file whose reading fails, is no
+// key script: the message names the file and the reason.
 std::string ReadKeyFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw UsageError("cannot read the key file " + path + ": " +
-                     std::generic_category().message(errno));
+  const auto refuse = [&path](int error) {
+    return UsageError("cannot read the key file " + path + ": " +
+                      std::generic_category().message(error));
+  };
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw refuse(errno);
+  struct stat status {};
+  const int statError = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  if (statError != 0) {
+    close(fd);
+    throw refuse(statError);
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw UsageError("cannot read the key file " + path);
-  return text.str();
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      throw refuse(error);
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return text;
 }
 
 // The options that take a value.

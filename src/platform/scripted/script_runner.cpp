@@ -1,5 +1,6 @@
 #include "platform/scripted/script_runner.h"
 
+#include <csignal>
 #include <sstream>
 #include <stdexcept>
 
@@ -12,6 +13,13 @@ namespace symdiag {
 namespace {
 
 constexpr const char* kCommandName = "symdiag-script: ";
+
+// A write over the file-size limit must fail with EFBIG, so that the
+// program reports it and removes what it half wrote, rather than be
+// killed on the spot.
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 std::unique_ptr<ScriptedPlatform> BuildPlatform(const ScriptOptions& options,
                                                 std::vector<ScriptItem> script,
@@ -89,6 +97,7 @@ ScriptRun RunScript(const ScriptOptions& options, ProgramEntry program) {
 
 int RunScriptCommand(const std::vector<std::string>& argv, ProgramEntry program, std::ostream& out,
                      std::ostream& err) {
+  IgnoreFileSizeSignal();
   ScriptCommandLine line;
   PreparedRun prepared;
   try {

@@ -45,7 +45,7 @@ ScriptRun RunScript(const ScriptOptions& options, ProgramEntry program);
 
 // The whole symdiag-script command; `argv` are the arguments after the
 // program's name. Usage errors give one line "symdiag-script: ..." on err
-// and the exit code 2.
+// and the exit code 2. SIGXFSZ is ignored from here on, as in symdiag.
 int RunScriptCommand(const std::vector<std::string>& argv, ProgramEntry program, std::ostream& out,
                      std::ostream& err);
 

@@ -15,27 +15,31 @@ bool Printable(int code) {
   return code >= 32 && code != 127 && code <= 255;
 }
 
-// Where an echoed character went; a character typed past the bottom of the
-// screen has no place.
-struct Echo {
+// Ctrl+J ends a line in the terminal as Enter does.
+constexpr int kLineFeed = 10;
+
+// One byte of the line, and where its echo went: a control key has no
+// echo, nor has a character typed past the bottom of the screen.
+struct Typed {
   char character;
   bool shown;
   int column;
   int row;
 };
 
-Echo EchoCharacter(TextScreen& text, char c) {
-  const Echo echo{c, text.CursorOnScreen(), text.CursorColumn(), text.CursorRow()};
+Typed TypeCharacter(TextScreen& text, char c, bool echo) {
+  if (!echo || !Printable(static_cast<unsigned char>(c))) return {c, false, 0, 0};
+  const Typed typed{c, text.CursorOnScreen(), text.CursorColumn(), text.CursorRow()};
   text.Write(std::string(1, c));
-  return echo;
+  return typed;
 }
 
-// Backspace blanks the last echo and puts the cursor there; on an empty
-// line it does nothing.
-void TakeBackEcho(TextScreen& text, std::vector<Echo>& echoes) {
-  if (echoes.empty()) return;
-  const Echo last = echoes.back();
-  echoes.pop_back();
+// Backspace takes back the last byte and blanks its echo, putting the
+// cursor there; on an empty line it does nothing.
+void TakeBack(TextScreen& text, std::vector<Typed>& line) {
+  if (line.empty()) return;
+  const Typed last = line.back();
+  line.pop_back();
   if (!last.shown) return;
   text.Put(last.column, last.row, ' ');
   text.MoveTo(last.column, last.row);
@@ -69,20 +73,30 @@ int ScriptedPlatform::NextCode() {
 }
 
 std::optional<std::string> ScriptedPlatform::ReadLine() {
-  std::vector<Echo> echoes;
-  for (int code = TakeLineCode(); code != keys::kEnter; code = TakeLineCode()) {
-    if (code == keys::kExtended) {
-      TakeLineCode();  // the scan code: no part of a line
-    } else if (code == keys::kBackspace) {
-      TakeBackEcho(text_, echoes);
-    } else if (Printable(code)) {
-      echoes.push_back(EchoCharacter(text_, static_cast<char>(code)));
+  // As the terminal's line mode: Enter (or Ctrl+J) ends the line, Backspace
+  // edits it, every other key is part of it; an extended key is its two
+  // codes, and control keys are kept without an echo.
+  std::vector<Typed> typed;
+  const auto keep = [&](int code, bool echo) {
+    if (typed.size() <= kMaxLineBytes) {
+      typed.push_back(TypeCharacter(text_, static_cast<char>(code), echo));
+    }
+  };
+  for (int code = TakeLineCode(); code != keys::kEnter && code != kLineFeed;
+       code = TakeLineCode()) {
+    if (code == keys::kBackspace) {
+      TakeBack(text_, typed);
+    } else if (code == keys::kExtended) {
+      keep(code, false);
+      keep(TakeLineCode(), false);
+    } else {
+      keep(code, true);
     }
   }
   // Enter moves the cursor to the start of the next row, as a console does.
   text_.Write("\n");
   std::string line;
-  for (const Echo& echo : echoes) line += echo.character;
+  for (const Typed& t : typed) line += t.character;
   return line;
 }
 

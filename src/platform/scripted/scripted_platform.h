@@ -43,8 +43,10 @@ class ScriptedPlatform : public Platform {
   void ClrScr() override { text_.Clear(); }
   void GotoXY(int column, int row) override { text_.MoveTo(column, row); }
   void Write(std::string_view text) override { text_.Write(text); }
-  // Codes up to Enter, printable ones echoed, Backspace taking back the
-  // last; an extended key is dropped with its scan code.
+  // Codes up to Enter, as the terminal's line mode takes them: printable
+  // ones echoed, Backspace taking back the last, control keys and extended
+  // keys (0 and the scan code) kept without an echo; at most
+  // kMaxLineBytes + 1 of them.
   std::optional<std::string> ReadLine() override;
   DateTime Now() override { return now_; }
   void Shutdown() override { CloseGraph(); }

@@ -1,7 +1,9 @@
 // The 80x25 text screen in the user's terminal: colours, clearing and cursor
 // positioning through ECMA-48 escape sequences, keys and lines through
 // termios. Owns the terminal's modes and gives them back on every way out
-// (Restore, destruction, SIGINT/SIGTERM/SIGHUP).
+// (Restore, destruction, every signal that ends the program) and while the
+// program is stopped (Ctrl+Z); after it is continued it puts its own mode
+// back and draws the screen again.
 #pragma once
 
 #include <deque>
@@ -13,6 +15,24 @@
 struct termios;
 
 namespace symdiag {
+
+// What was drawn since the screen was last cleared, to draw it again when
+// the program is continued after a stop. Bounded: the first kHeadBytes (the
+// menu) and the latest output, from an escape sequence on (the prompt).
+class ScreenReplay {
+ public:
+  static constexpr std::size_t kHeadBytes = 64 * 1024;
+  static constexpr std::size_t kTailBytes = 64 * 1024;
+
+  // A new screen, drawn from `start` (colours and the clearing).
+  void Restart(std::string_view start);
+  void Append(std::string_view bytes);
+  std::string Text() const { return head_ + tail_; }
+
+ private:
+  std::string head_;
+  std::string tail_;
+};
 
 class TerminalConsole {
  public:
@@ -33,31 +53,42 @@ class TerminalConsole {
   void Write(std::string_view text);
 
   // One key without echo: its PC code (Enter 13, Backspace 8, Esc 27,
-  // Ctrl+letter 1..26). Escape sequences of cursor and function keys are
-  // swallowed: the terminal's keys are only needed for typing numbers.
-  // keys::kEndOfInput when the input has ended.
+  // Ctrl+letter 1..26). On a terminal the escape sequences of cursor and
+  // function keys (and Esc before a letter: Alt+letter) give 0 and then
+  // the key's PC scan code on the next call, as a PC keyboard does;
+  // modifiers are not told apart, and a sequence of no PC key is passed
+  // over. keys::kEndOfInput when the input has ended.
   int ReadKey();
   // The rest of a line, with echo and the terminal's own line editing;
-  // the line end is not part of it. nullopt when the input has ended.
+  // the line end is not part of it. At most kMaxLineBytes + 1 bytes are
+  // kept (platform.h); nullopt when the input has ended.
   std::optional<std::string> ReadLine();
 
   // Sends what was written so far to the screen.
   void Flush();
-  // Gives the terminal back as it was found: colours reset, a line end
-  // after the last screen (which stays visible), the saved modes. Safe to
-  // call more than once.
+  // Gives the terminal back as it was found: colours reset, cursor shown,
+  // a line end after the last screen (which stays visible), the saved
+  // modes. Safe to call more than once.
   void Restore();
 
   bool InputIsTerminal() const { return inputIsTerminal_; }
 
  private:
+  enum class Mode { Saved, Key, Line };
+
   // The next input byte, reading more when needed; -1 at the end of input
   // or when `timeoutMs` (>= 0) passes without one.
   int NextByte(int timeoutMs);
   bool FillPending(int timeoutMs);
-  // After an Esc byte: true when an escape sequence followed (and was
-  // taken), false for a lone Esc.
-  bool SwallowEscapeSequence();
+  // Waits until the terminal has input; a stop and continue meanwhile is
+  // answered with Resume. False when `timeoutMs` passed.
+  bool AwaitTerminalInput(int timeoutMs);
+  // After a stop: the mode of the read under way and the screen again.
+  void Resume();
+  // After an Esc byte: the scan code of the key whose escape sequence
+  // followed (taken from the input), 0 for a sequence of no PC key, -1 for
+  // a lone Esc.
+  int TakeEscapeSequence();
   int ReadTerminalKey();
   std::optional<std::string> ReadPlainLine();
   std::optional<std::string> ReadTerminalLine();
@@ -65,15 +96,21 @@ class TerminalConsole {
   void SetKeyMode();
   void SetLineMode();
   void SetSavedMode();
+  void ApplyMode(Mode mode);
   void Emit(std::string_view bytes);
 
   int input_;
   int output_;
   bool inputIsTerminal_ = false;
   bool restored_ = false;
+  Mode mode_ = Mode::Saved;
+  int pendingScanCode_ = 0;  // the second half of an extended key
   std::unique_ptr<termios> saved_;
   std::deque<unsigned char> pending_;
   std::string outBuffer_;
+  std::string textColour_;
+  std::string textBackground_;
+  ScreenReplay replay_;
 };
 
 }  // namespace symdiag
