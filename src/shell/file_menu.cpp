@@ -116,6 +116,13 @@ void ShowFileMenu(ShellState& sh, const DiagramState& s, Platform& p) {
 }
 
 std::optional<int> FileNumberFrom(std::string_view entry, int fileCount) {
+  // Only blanks may stand around the digits: a Tab or another control key
+  // typed into the entry makes it a wrong number, wherever it stands.
+  const bool control = std::any_of(entry.begin(), entry.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127;
+  });
+  if (control) return std::nullopt;
   const std::optional<long long> number = ParseWholeNumber(entry);
   if (!number.has_value() || *number < 0 || *number > fileCount) return std::nullopt;
   return static_cast<int>(*number);

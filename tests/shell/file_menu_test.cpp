@@ -160,6 +160,9 @@ TEST(FileNumberFrom, AcceptsWholeNumbersFromZeroToTheFileCount) {
       {"0x3", {}},
       {"\t", {}},
       {"\x1b", {}},
+      {"\t2", {}},
+      {"2\t", {}},
+      {" \x7f2", {}},
       {"99999999999999999999999", {}},
       {"-99999999999999999999999", {}},
   };
