@@ -141,7 +141,10 @@ TimingResult FitKweeVanWoerden(std::span<const double> t, std::span<const double
   const double halfStep = 0.5 * grid.step;
   const double foldTime = grid.first + best * halfStep;
   const double curvature = a / (halfStep * halfStep);
-  const double sMin = std::max(0.0, sAt - b * b / (4 * a));
+  // A curve sampled too sparsely for its curvature can put the parabola's
+  // vertex at or below zero; the best fold's own sum is then the scatter.
+  double sMin = sAt - b * b / (4 * a);
+  if (!(sMin > 0)) sMin = sAt;
   double variance = options.noise * options.noise;
   if (!(options.noise > 0)) variance = z > 1 ? sMin / (2.0 * (z - 1)) : NAN;
 

@@ -47,7 +47,8 @@ std::vector<Fold> KweeVanWoerdenFolds(std::span<const double> t, std::span<const
 //     best fold); T^ = -B / 2A.
 //  2. Error (Deeg 2021): sigma_T^2 = 2 sigma^2 / A, sigma the noise of one
 //     observation. Without a given noise, sigma^2 = S_min / (2 (Z - 1)),
-//     S_min = C - B^2 / 4A, the best folding's own scatter: this is the
+//     S_min = C - B^2 / 4A, the best folding's own scatter (the best fold's
+//     sum itself when the vertex lies at or below zero): this is the
 //     classic formula with Z the number of pairs. Calibrated for
 //     well-sampled data only: for sparse clean data the interval covers the
 //     truth in about 80 % of cases, for dense noisy data far less.

@@ -116,13 +116,17 @@ struct ErrorEstimate {
 
 // sigma from the pair differences at T^, A from the parabola of Q, and
 // sigma_T^2 = 2 sigma^2 / A.
-ErrorEstimate EstimateError(const ObservedCurve& curve, double minimum, const Reflection& at) {
+ErrorEstimate EstimateError(const ObservedCurve& curve, double minimum, const Reflection& at,
+                            double givenNoise) {
   ErrorEstimate e;
   // One parameter was fitted to the differences; distinct pairs are half
   // the pairs, so the fit takes two of the noise weight.
   const double weight = at.noiseWeight - 2.0;
-  if (weight <= 0) return e;
-  const double variance = at.sumSquares / weight;
+  double variance = givenNoise * givenNoise;
+  if (!(givenNoise > 0)) {
+    if (weight <= 0) return e;
+    variance = at.sumSquares / weight;
+  }
   e.noise = std::sqrt(variance);
   // The Gauss-Newton curvature of Q sets the range of the parabola.
   const double gaussNewtonA = 0.5 * at.sumJacobian;
@@ -276,9 +280,14 @@ TimingResult FitSymmetric(std::span<const double> t, std::span<const double> y,
     result.reason = "the reflection has no minimum in the window";
     return result;
   }
+  const ErrorEstimate e = EstimateError(curve, fit.time, fit.at, options.noise);
+  if (!std::isfinite(e.error)) {
+    result.status = TimingStatus::NoMinimum;
+    result.reason = "the reflection has no curvature at its minimum";
+    return result;
+  }
   result.time = fit.time;
   result.pairs = fit.at.pairs;
-  const ErrorEstimate e = EstimateError(curve, fit.time, fit.at);
   result.noise = e.noise;
   result.curvature = e.curvature;
   result.error = e.error;

@@ -46,6 +46,7 @@ double SymmetricMeanSquare(const ObservedCurve& curve, double trial);
 struct SymmetricOptions {
   int bootstrapSamples = 0;  // 0: no bootstrap error
   std::uint64_t seed = 1;    // of the bootstrap's resampling
+  double noise = 0;          // noise of one observation when known; 0: estimated
 };
 
 // FitSymmetric
@@ -66,7 +67,8 @@ struct SymmetricOptions {
 //     least-squares parabola fitted to Q around T^ gives A, the coefficient
 //     of (T - T^)^2, and sigma_T^2 = 2 sigma^2 / A, sigma the noise of one
 //     observation estimated from the scatter of the differences at T^ (each
-//     difference's variance counted from its interpolation weights).
+//     difference's variance counted from its interpolation weights), or
+//     options.noise when it is given.
 //  4. With options.bootstrapSamples > 0 the observations are also resampled
 //     with replacement and refitted; bootstrapError is the standard
 //     deviation of those times.
