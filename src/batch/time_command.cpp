@@ -71,8 +71,14 @@ std::string PictureName(const TimeOptions& options, const std::string& path,
   for (char& c : stem) {
     if (static_cast<unsigned char>(c) < 32) c = '?';
   }
-  if (cycle) stem += "_" + std::to_string(*cycle);
-  return (std::filesystem::path(options.plotDir) / (stem + "_" + method + ".png")).string();
+  if (cycle) {
+    stem += '_';
+    stem += std::to_string(*cycle);
+  }
+  stem += '_';
+  stem += method;
+  stem += ".png";
+  return (std::filesystem::path(options.plotDir) / stem).string();
 }
 
 std::vector<std::pair<double, double>> SymmetricComparison(std::span<const double> t,
