@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "diagram/auto_fit.h"
 #include "diagram/geometry.h"
 #include "diagram/tools.h"
 
@@ -148,6 +149,7 @@ void DrawDiagram(DiagramState& s, Platform& p) {
   // Until F4 the trial minimum is the current axis of reflection.
   if (s.SymmetricOn == 1 && s.MinimumAccepted == 0) s.TrialMinimum = TrialMinimumNow(s);
   if (s.SymmetricOn == 1) DrawMinimumMarkers(s, g);
+  DrawFineTrialLine(s, g);
   DrawMagnitudeScale(s, g);
   DrawPoints(s, g);
   g.SetColor(kDrawColour);

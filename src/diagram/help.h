@@ -36,6 +36,12 @@ inline constexpr std::array<const char*, 22> kHelpLines = {
     "Esc      - return",
 };
 
+// The keys added beyond the classic ones, listed after the classic texts.
+inline constexpr std::array<const char*, 2> kAddedHelpLines = {
+    "F2       - automatic minimum in the window",
+    "Ctrl+Left/Right - fine movement symmetric diagram",
+};
+
 // Writes the help text on the cleared screen and reads one key (both codes
 // of an extended key), which is dropped.
 void ShowHelp(DiagramState& s, Platform& p);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "diagram/auto_fit.h"
 #include "diagram/drawing.h"
 #include "diagram/help.h"
 #include "diagram/symmetric.h"
@@ -78,6 +79,9 @@ void OnScreen(DiagramState& s, Platform& p, int) {
 void MoveSymmetric(DiagramState& s, Platform&, int scanCode) {
   MoveSymmetricDiagram(s, scanCode);
 }
+void FineMove(DiagramState& s, Platform&, int scanCode) {
+  MoveSymmetricFinely(s, scanCode);
+}
 void Arrow(DiagramState& s, Platform& p, int scanCode) {
   ArrowOnPlainDiagram(s, p, scanCode);
 }
@@ -132,6 +136,10 @@ constexpr auto kCommands = std::to_array<Command>({
     {kExt, kHome, Always, OnState<StartFromBeginning>, Redraw::Yes},
     {kExt, kAltF1, Always, Nothing, Redraw::Yes},
     {kExt, kAltF2, Always, Nothing, Redraw::Yes},
+    // Keys beyond the classic table: the automatic minimum and fine moves.
+    {kExt, keys::kF2, BothSidesClosed, OnScreen<FitMinimumInWindow>, Redraw::ActionDecides},
+    {kExt, keys::kCtrlLeft, SymmetricShown, FineMove, Redraw::Yes},
+    {kExt, keys::kCtrlRight, SymmetricShown, FineMove, Redraw::Yes},
 });
 
 }  // namespace

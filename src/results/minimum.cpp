@@ -45,6 +45,9 @@ void AcceptMinimum(DiagramState& s) {
   s.RightMarkOn = 1;
   s.TrialMinimum = CurrentTrialMinimum(s);
   s.TimeOfMinimum = s.TrialMinimum;
+  // Accepted where F2 put the reflection, unmoved since: an automatic time.
+  s.MinimumFromAutoFit = s.AutoFitCurrent == 1 ? 1 : 0;
+  s.MinimumAutoError = s.MinimumFromAutoFit == 1 ? s.AutoFitError : 0;
   s.KeyLoopFlag = 0;
 }
 

@@ -28,6 +28,9 @@ TEST(Help, TextsAtTheirPlaces) {
     EXPECT_EQ(std::string(kHelpLines[k - 1]).size(), lengths[k - 1]) << "line " << k;
     expected.push_back("text 40 " + std::to_string(50 + 15 * k) + " \"" + kHelpLines[k - 1] + "\"");
   }
+  // The added keys follow the classic texts, which keep their places.
+  expected.push_back("text 40 395 \"F2       - automatic minimum in the window\"");
+  expected.push_back("text 40 410 \"Ctrl+Left/Right - fine movement symmetric diagram\"");
   expected.push_back("text 200 450 \" PRESS ANY KEY ......  \"");
   expected.push_back("key 120");
   EXPECT_THAT(p.log.lines, ::testing::ElementsAreArray(expected));

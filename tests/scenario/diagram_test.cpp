@@ -154,7 +154,9 @@ TEST_F(DiagramScenario, HelpScreenClosesOnAnyKeyAndTheDiagramComesBack) {
     EXPECT_TRUE(help.Has("text 220 40 \"HELP - FUNCTION KEYS\""));
     EXPECT_TRUE(help.Has("text 40 380 \"Esc      - return\""));
     EXPECT_TRUE(help.Has("text 200 450 \" PRESS ANY KEY ......  \""));
-    EXPECT_EQ(help.Count("text "), 24);
+    // The classic title, 22 lines and prompt, and the two added keys' lines.
+    EXPECT_TRUE(help.Has("text 40 395 \"F2       - automatic minimum in the window\""));
+    EXPECT_EQ(help.Count("text "), 26);
     EXPECT_EQ(help.Count("line "), 0);
     // The closing key only brings back the diagram as it was.
     EXPECT_EQ(screens[3].events, screens[1].events) << closing;
