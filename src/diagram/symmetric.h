@@ -13,14 +13,15 @@ namespace symdiag {
 
 void AddSymmetricDiagram(DiagramState& s);                 // F3
 void MoveSymmetricDiagram(DiagramState& s, int scanCode);  // Left (75), Right (77)
+void SwitchMirrorColour(DiagramState& s);                  // F9
+void ReverseMainDiagram(DiagramState& s);                  // F6
+void BackBeforeSymmetric(DiagramState& s);                 // F5
+void BackAndRestoreDeleted(DiagramState& s);               // Alt+F5
+void StartFromBeginning(DiagramState& s);                  // Home
+
 // Ctrl+Left (115), Ctrl+Right (116): a tenth of the step of Left or Right.
 void MoveSymmetricFinely(DiagramState& s, int scanCode);
 // Slides the reflection so that the trial minimum is `trialMinimum` (F2).
 void MoveSymmetricTo(DiagramState& s, double trialMinimum);
-void SwitchMirrorColour(DiagramState& s);     // F9
-void ReverseMainDiagram(DiagramState& s);     // F6
-void BackBeforeSymmetric(DiagramState& s);    // F5
-void BackAndRestoreDeleted(DiagramState& s);  // Alt+F5
-void StartFromBeginning(DiagramState& s);     // Home
 
 }  // namespace symdiag

@@ -15,34 +15,20 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Esc", keys::kEsc, 0},
-    {"Enter", keys::kEnter, 0},
-    {"Backspace", keys::kBackspace, 0},
-    {"Tab", keys::kTab, 0},
-    {"Space", keys::kSpace, 0},
-    {"F1", 0, keys::kF1},
-    {"F2", 0, keys::kF2},
-    {"F3", 0, keys::kF3},
-    {"F4", 0, keys::kF4},
-    {"F5", 0, keys::kF5},
-    {"F6", 0, keys::kF6},
-    {"F7", 0, keys::kF7},
-    {"F8", 0, keys::kF8},
-    {"F9", 0, keys::kF9},
-    {"F10", 0, keys::kF10},
-    {"Home", 0, keys::kHome},
-    {"End", 0, keys::kEnd},
-    {"PgUp", 0, keys::kPgUp},
-    {"PgDn", 0, keys::kPgDn},
-    {"Left", 0, keys::kLeft},
-    {"Right", 0, keys::kRight},
-    {"Up", 0, keys::kUp},
-    {"Down", 0, keys::kDown},
-    {"Ins", 0, keys::kIns},
-    {"Del", 0, keys::kDel},
-    {"Alt+F1", 0, keys::kAltF1},
-    {"Alt+F2", 0, keys::kAltF2},
+    {"Esc", keys::kEsc, 0},      {"Enter", keys::kEnter, 0},  {"Backspace", keys::kBackspace, 0},
+    {"Tab", keys::kTab, 0},      {"Space", keys::kSpace, 0},  {"F1", 0, keys::kF1},
+    {"F2", 0, keys::kF2},        {"F3", 0, keys::kF3},        {"F4", 0, keys::kF4},
+    {"F5", 0, keys::kF5},        {"F6", 0, keys::kF6},        {"F7", 0, keys::kF7},
+    {"F8", 0, keys::kF8},        {"F9", 0, keys::kF9},        {"F10", 0, keys::kF10},
+    {"Home", 0, keys::kHome},    {"End", 0, keys::kEnd},      {"PgUp", 0, keys::kPgUp},
+    {"PgDn", 0, keys::kPgDn},    {"Left", 0, keys::kLeft},    {"Right", 0, keys::kRight},
+    {"Up", 0, keys::kUp},        {"Down", 0, keys::kDown},    {"Ins", 0, keys::kIns},
+    {"Del", 0, keys::kDel},      {"Alt+F1", 0, keys::kAltF1}, {"Alt+F2", 0, keys::kAltF2},
     {"Alt+F5", 0, keys::kAltF5},
+};
+
+// Keys the program binds beyond the classic ones.
+constexpr NamedKey kAddedKeys[] = {
     {"Ctrl+Left", 0, keys::kCtrlLeft},
     {"Ctrl+Right", 0, keys::kCtrlRight},
 };
@@ -148,6 +134,9 @@ std::optional<std::vector<int>> KeyCodesOf(std::string_view name) {
     if (key.name != name) continue;
     if (key.code != 0) return std::vector<int>{key.code};
     return std::vector<int>{0, key.scanCode};
+  }
+  for (const NamedKey& key : kAddedKeys) {
+    if (key.name == name) return std::vector<int>{0, key.scanCode};
   }
   if (const char letter = LetterAfter(name, "Alt+")) {
     return std::vector<int>{0, keys::AltLetterScanCode(letter)};
