@@ -196,6 +196,15 @@ FileOutput Unreadable(const std::string& path, const TimeOptions& options, const
 }
 
 bool ReadObservations(const std::string& path, Observations& obs, std::string& why) {
+  // The reader's open waits for a writer on a named pipe: only regular
+  // files (and what the reader refuses itself) go to it.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status)) {
+    why = "not a regular file";
+    return false;
+  }
   // The reader fills the diagram's own table: a state of its own per file.
   auto state = std::make_unique<DiagramState>();
   state->FileName = path;

@@ -34,7 +34,14 @@ struct Scan {
   double best = 0;
 };
 
-// The coarse scan: the trial time of the smallest S among those that count.
+// CoarseScan
+// Given:  curve  the observed curve; w  its first time and span (days);
+//         step   spacing of the trial times (days)
+// Returns: the trial time of the smallest S among kCoarseTrials + 1 trial
+//          times from w.first that count (note 1 of FitSymmetric), and
+//          whether any trial had kMinimumPairs pairs at all.
+// Notes:  compares every stride-th observation only, so that the scan
+//         costs about kCoarseObservations pairs per trial whatever the size.
 Scan CoarseScan(const ObservedCurve& curve, const Window& w, double step) {
   const int stride = std::max(1, curve.Size() / kCoarseObservations);
   Scan scan;
@@ -60,8 +67,14 @@ struct Bracket {
   double above = 0;  // gradient >= 0 here
 };
 
-// Zero crossings of the gradient, from below, on a grid over [from, to]:
-// the one whose ends have the smallest S.
+// FindCrossing
+// Given:  curve, w    as for CoarseScan
+//         from, to    the range of trial times to search (days)
+//         step        spacing of the trial times tried (days)
+// Returns: of the neighbouring trial times that both count and between
+//          which the Gauss-Newton gradient goes from below zero to zero or
+//          above, the pair with the smallest sum of S; found is false when
+//          there is none.
 Bracket FindCrossing(const ObservedCurve& curve, const Window& w, double from, double to,
                      double step) {
   Bracket bracket;
@@ -88,8 +101,13 @@ Bracket FindCrossing(const ObservedCurve& curve, const Window& w, double from, d
   return bracket;
 }
 
-// Bisection of the gradient's zero to the given width, then the linear
-// interpolation of the last bracket.
+// LocateCrossing
+// Given:  curve  the observed curve
+//         b      a bracket: gradient < 0 at b.below, >= 0 at b.above
+//         width  the width to bisect the bracket down to (days)
+// Returns: the time where the gradient crosses zero (days): bisection to
+//          `width`, then the linear interpolation of the gradient between
+//          the ends of the last bracket.
 double LocateCrossing(const ObservedCurve& curve, Bracket b, double width) {
   double gBelow = ReflectAbout(curve, b.below).gradient;
   double gAbove = ReflectAbout(curve, b.above).gradient;
@@ -114,8 +132,22 @@ struct ErrorEstimate {
   double error = NAN;
 };
 
-// sigma from the pair differences at T^, A from the parabola of Q, and
-// sigma_T^2 = 2 sigma^2 / A.
+// EstimateError
+// Given:  curve       the observed curve
+//         minimum     T^ (days)
+//         at          the sums of ReflectAbout at T^
+//         givenNoise  the noise of one observation if known (magnitudes), else 0
+// Returns: sigma (magnitudes), A (magnitudes^2 per day^2) and
+//          sigma_T = sqrt(2 sigma^2 / A) (days); NaN where they cannot be had.
+// Notes:
+//  1. sigma^2 = sum d^2 / (sum of the differences' variance weights - 2):
+//     the weights count each difference's own and interpolated partner's
+//     noise; the 2 is the one fitted parameter, met from both ends of a pair.
+//  2. Q(T) = N S(T) / 2 at kParabolaPoints times over T^ +- r, r the larger
+//     of kParabolaSpacings median spacings and 3 Gauss-Newton errors (the
+//     Gauss-Newton curvature sum J^2 / 2 stands in for A if the fitted
+//     parabola opens downwards). A is its coefficient of (T - T^)^2.
+// Reference: H. J. Deeg, 2021, Galaxies 9, 1 (sigma_T^2 = 2 sigma^2 / A).
 ErrorEstimate EstimateError(const ObservedCurve& curve, double minimum, const Reflection& at,
                             double givenNoise) {
   ErrorEstimate e;
@@ -184,6 +216,11 @@ Located Locate(const ObservedCurve& curve) {
   return result;
 }
 
+// BootstrapError
+// Given:  t, y     the observations (days; magnitudes)
+//         options  bootstrapSamples B and the seed of the resampling
+// Returns: the standard deviation of T^ over B resamplings of the
+//          observations with replacement (days); NaN with fewer than two fits.
 double BootstrapError(std::span<const double> t, std::span<const double> y,
                       const SymmetricOptions& options) {
   const std::size_t n = t.size();

@@ -177,6 +177,23 @@ TEST(SymdiagTime, UnreadableFileGivesItsRowAndTheOthersGoOn) {
   EXPECT_EQ(r.err.find("rz_cas.dat"), std::string::npos);
 }
 
+TEST(SymdiagTime, ANamedPipeIsUnreadableAndNeverWaitedFor) {
+  ScratchDir dir;
+  CopyExamples(dir);
+  if (std::system(("mkfifo " + Quoted(dir.PathOf("pipe.dat"))).c_str()) != 0) {
+    GTEST_SKIP() << "no mkfifo";
+  }
+  // Without a writer, opening the pipe would wait for ever.
+  const ProgramRun r =
+      RunIn(dir, "timeout 20 " + Quoted(SYMDIAG_TIME_BIN) + " pipe.dat rz_cas.dat");
+  EXPECT_EQ(r.exitCode, 1);
+  const auto rows = Rows(r.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][kFlag], "unreadable");
+  EXPECT_EQ(rows[1][kFlag], "ok");
+  EXPECT_EQ(r.err, "symdiag-time: pipe.dat: not a regular file\n");
+}
+
 TEST(SymdiagTime, TimesEveryEclipseOfAnEphemeris) {
   ScratchDir dir;
   const double period = 1.2345;
