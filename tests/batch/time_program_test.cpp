@@ -177,6 +177,28 @@ TEST(SymdiagTime, UnreadableFileGivesItsRowAndTheOthersGoOn) {
   EXPECT_EQ(r.err.find("rz_cas.dat"), std::string::npos);
 }
 
+TEST(SymdiagTime, TwoRealEclipsesOneCycleApart) {
+  // CM Dra from TESS sector 16 (2-minute cadence, normalised flux): a
+  // complete primary eclipse (epoch 7024) and an incomplete one (7023), as
+  // published with Deeg (2021) in github.com/hdeeg/KvW, example_data/.
+  ScratchDir dir;
+  for (const char* name : {"CMDra7023.lc", "CMDra7024.lc"}) {
+    fs::copy_file(fs::path(SYMDIAG_TEST_DATA) / name, dir.Path() / name);
+  }
+  const ProgramRun r = Time(dir, "CMDra7023.lc CMDra7024.lc");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto rows = Rows(r.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][kFlag], "one-sided");
+  EXPECT_EQ(rows[1][kFlag], "ok");
+  // The two minima lie one period of CM Dra (1.2683897 d) apart, within
+  // their errors.
+  const double apart = std::stod(rows[1][kTMin]) - std::stod(rows[0][kTMin]);
+  const double error = std::hypot(std::stod(rows[0][kTErr]), std::stod(rows[1][kTErr]));
+  EXPECT_LT(error, 1e-4);
+  EXPECT_NEAR(apart, 1.2683897, 3 * error);
+}
+
 TEST(SymdiagTime, ANamedPipeIsUnreadableAndNeverWaitedFor) {
   ScratchDir dir;
   CopyExamples(dir);
