@@ -12,6 +12,9 @@ namespace {
 // this many observations compared per trial there.
 constexpr int kCoarseTrials = 256;
 constexpr int kCoarseObservations = 128;
+// Trial times of the last search over the whole range, when none near the
+// coarse scan's best found the gradient's zero.
+constexpr int kWholeRangeTrials = 4096;
 // T^ is located to this fraction of the median spacing.
 constexpr double kLocateFraction = 1.0 / 1000.0;
 // The parabola of Q is fitted over +-this many median spacings (or three
@@ -204,7 +207,12 @@ Located Locate(const ObservedCurve& curve) {
     b = FindCrossing(curve, w, std::max(w.first, scan.best - 16 * coarseStep),
                      std::min(curve.Last(), scan.best + 16 * coarseStep), fineStep);
   }
-  if (!b.found) b = FindCrossing(curve, w, w.first, curve.Last(), 0.5 * curve.Spacing());
+  if (!b.found) {
+    // The whole range, at most kWholeRangeTrials trial times: a curve with
+    // no clear minimum must not cost a trial per half spacing.
+    const double step = std::max(0.5 * curve.Spacing(), w.span / kWholeRangeTrials);
+    b = FindCrossing(curve, w, w.first, curve.Last(), step);
+  }
   if (!b.found) {
     result.status = TimingStatus::NoMinimum;
     return result;
