@@ -237,6 +237,9 @@ double BootstrapError(std::span<const double> t, std::span<const double> y,
   std::vector<std::size_t> index(n);
   std::vector<double> bt(n);
   std::vector<double> by(n);
+  // Sums of the times less the first observation's: Julian dates squared
+  // would leave nothing of the spread after the subtraction.
+  const double origin = t.empty() ? 0.0 : t[0];
   double sum = 0;
   double sumSquares = 0;
   int count = 0;
@@ -250,8 +253,9 @@ double BootstrapError(std::span<const double> t, std::span<const double> y,
     const ObservedCurve curve(bt, by);
     const Located fit = Locate(curve);
     if (fit.status != TimingStatus::Found) continue;
-    sum += fit.time;
-    sumSquares += fit.time * fit.time;
+    const double offset = fit.time - origin;
+    sum += offset;
+    sumSquares += offset * offset;
     ++count;
   }
   if (count < 2) return NAN;

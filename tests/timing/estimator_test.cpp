@@ -136,12 +136,14 @@ TEST(SymmetricFit, FlagsAnIncompleteEclipseAsOneSided) {
 }
 
 TEST(SymmetricFit, BootstrapErrorAgreesWithTheCurvatureError) {
+  // Julian dates: the spread of the resampled times is a few 1e-11 of them.
+  const double minimum = 2459000.4;
   std::mt19937_64 random(11);
   std::normal_distribution<double> noise(0.0, 0.02);
   Curve c;
   for (int i = 0; i < 200; ++i) {
     const double t = -0.08 + i * 0.0008;
-    c.t.push_back(t);
+    c.t.push_back(minimum + t);
     c.y.push_back(Dip(t) + noise(random));
   }
   const TimingResult r = FitSymmetric(c.t, c.y, SymmetricOptions{200, 4});
