@@ -284,6 +284,21 @@ TEST(SymdiagTime, GivenNoiseIsUsedForTheError) {
               0.02 / std::stod(plain[0][kNoise]), 1e-9);
 }
 
+TEST(SymdiagTime, BootstrapGivesAnErrorOfTheSameSize) {
+  ScratchDir dir;
+  CopyExamples(dir);
+  const auto plain = Rows(Time(dir, "algol_primary.pri rz_cas.dat").out);
+  const auto boot = Rows(Time(dir, "--bootstrap 100 algol_primary.pri rz_cas.dat").out);
+  ASSERT_EQ(plain.size(), 2u);
+  ASSERT_EQ(boot.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(boot[i][kTMin], plain[i][kTMin]);
+    const double ratio = std::stod(boot[i][kTErr]) / std::stod(plain[i][kTErr]);
+    EXPECT_GT(ratio, 0.6);
+    EXPECT_LT(ratio, 1.6);
+  }
+}
+
 TEST(SymdiagTime, JobsKeepTheOrderOfTheInput) {
   ScratchDir dir;
   CopyExamples(dir);
