@@ -43,15 +43,31 @@ struct Scan {
 // Returns: the trial time of the smallest S among kCoarseTrials + 1 trial
 //          times from w.first that count (note 1 of FitSymmetric), and
 //          whether any trial had kMinimumPairs pairs at all.
-// Notes:  compares every stride-th observation only, so that the scan
-//         costs about kCoarseObservations pairs per trial whatever the size.
-Scan CoarseScan(const ObservedCurve& curve, const Window& w, double step) {
-  const int stride = std::max(1, curve.Size() / kCoarseObservations);
+// Notes:  of more than 2 kCoarseObservations observations, every stride-th
+//         is compared with the curve of those alone (and the last), so that
+//         the scan costs about kCoarseObservations pairs per trial whatever
+//         the size; it only has to find the minimum's neighbourhood.
+Scan CoarseScan(const ObservedCurve& full, const Window& w, double step) {
+  const int stride = std::max(1, full.Size() / kCoarseObservations);
+  std::vector<double> t;
+  std::vector<double> y;
+  if (stride > 1) {
+    for (int i = 0; i < full.Size(); i += stride) {
+      t.push_back(full.Time(i));
+      y.push_back(full.Mag(i));
+    }
+    if (t.back() != full.Last()) {
+      t.push_back(full.Last());
+      y.push_back(full.Mag(full.Size() - 1));
+    }
+  }
+  const ObservedCurve sampled(t, y);
+  const ObservedCurve& curve = stride > 1 ? sampled : full;
   Scan scan;
   double bestS = INFINITY;
   for (int j = 0; j <= kCoarseTrials; ++j) {
     const double trial = w.first + j * step;
-    const Reflection r = ReflectAbout(curve, trial, stride);
+    const Reflection r = ReflectAbout(curve, trial);
     if (r.pairs * stride >= kMinimumPairs) scan.anyPairs = true;
     if (!Counts(r, w, stride)) continue;
     const double s = r.MeanSquare();
