@@ -2,23 +2,16 @@
 
 #include <algorithm>
 
+#include "diagram/auto_fit.h"
 #include "diagram/geometry.h"
 #include "diagram/tools.h"
 #include "observations/shown_name.h"
+#include "observations/trial_minimum.h"
 
 namespace symdiag {
 namespace {
 
 constexpr int kDiscRadius = 2;
-
-// The time of the mirrored point that marks the trial minimum.
-double MirrorFaintTime(const DiagramState& s) {
-  return s.MirrorTime[std::clamp(s.MirrorFaintIndex, 1, std::max(s.ObsCount, 1))];
-}
-
-double TrialMinimumNow(const DiagramState& s) {
-  return (s.AxisTime + MirrorFaintTime(s)) / 2.0;
-}
 
 // Title, side labels, frame, file name and the key hints (steps 3 to 8).
 void DrawFrameAndTexts(DiagramState& s, Graphics& g) {
@@ -58,8 +51,8 @@ void DrawMinimumMarkers(DiagramState& s, Graphics& g) {
   }
   // While a side is open the trial minimum follows the moved diagram with
   // the index frozen at acceptance.
-  if (s.LeftSideOpen == 1) s.TrialMinimum = TrialMinimumNow(s);
-  if (s.RightSideOpen == 1) s.TrialMinimum = TrialMinimumNow(s);
+  if (s.LeftSideOpen == 1) s.TrialMinimum = CurrentTrialMinimum(s);
+  if (s.RightSideOpen == 1) s.TrialMinimum = CurrentTrialMinimum(s);
   const int x = TimeToX(s, s.TrialMinimum);
   FormatNumberText(s, s.TrialMinimum, 13, 5);
   g.Line(x, s.MaxY - 8, x, s.MaxY - 23);
@@ -148,8 +141,9 @@ void DrawDiagram(DiagramState& s, Platform& p) {
   s.EdgeImage = g.GetImage(50, 45, 50, s.MaxY - 18);
   DrawTimeScale(s, g);
   // Until F4 the trial minimum is the current axis of reflection.
-  if (s.SymmetricOn == 1 && s.MinimumAccepted == 0) s.TrialMinimum = TrialMinimumNow(s);
+  if (s.SymmetricOn == 1 && s.MinimumAccepted == 0) s.TrialMinimum = CurrentTrialMinimum(s);
   if (s.SymmetricOn == 1) DrawMinimumMarkers(s, g);
+  DrawFineTrialLine(s, g);
   DrawMagnitudeScale(s, g);
   DrawPoints(s, g);
   g.SetColor(kDrawColour);

@@ -38,9 +38,11 @@ inline constexpr std::array<const char*, 22> kHelpLines = {
 
 // Keys beyond the classic ones, in the free rows under the classic lines,
 // which keep their places: line k (23, 24, ...) at row 50 + 15k.
-inline constexpr std::array<const char*, 2> kHelpAddedLines = {
+inline constexpr std::array<const char*, 4> kHelpAddedLines = {
     "+ / -    - zoom time scale in at rectangle / out",
     "*        - fit magnitude scale to the time scale",
+    "F2       - automatic minimum in the window",
+    "Ctrl+Left/Right - fine movement symmetric diagram",
 };
 
 // Writes the help text on the cleared screen and reads one key (both codes

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "diagram/auto_fit.h"
 #include "diagram/drawing.h"
 #include "diagram/help.h"
 #include "diagram/symmetric.h"
@@ -78,6 +79,9 @@ void OnScreen(DiagramState& s, Platform& p, int) {
 void MoveSymmetric(DiagramState& s, Platform&, int scanCode) {
   MoveSymmetricDiagram(s, scanCode);
 }
+void FineMove(DiagramState& s, Platform&, int scanCode) {
+  MoveSymmetricFinely(s, scanCode);
+}
 void Arrow(DiagramState& s, Platform& p, int scanCode) {
   ArrowOnPlainDiagram(s, p, scanCode);
 }
@@ -137,6 +141,10 @@ constexpr auto kCommands = std::to_array<Command>({
     {kPlain, keys::kPlus, SymmetricHidden, OnState<ZoomInAtCursor>, Redraw::Yes},
     {kPlain, keys::kMinus, SymmetricHidden, OnState<ZoomOut>, Redraw::Yes},
     {kPlain, keys::kAsterisk, SymmetricHidden, OnState<FitMagnitudesToTimeWindow>, Redraw::Yes},
+    // Keys beyond the classic table: the automatic minimum and fine moves.
+    {kExt, keys::kF2, BothSidesClosed, OnScreen<FitMinimumInWindow>, Redraw::ActionDecides},
+    {kExt, keys::kCtrlLeft, SymmetricShown, FineMove, Redraw::Yes},
+    {kExt, keys::kCtrlRight, SymmetricShown, FineMove, Redraw::Yes},
 });
 
 }  // namespace

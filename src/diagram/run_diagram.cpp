@@ -25,6 +25,10 @@ void ResetRunState(DiagramState& s) {
   s.ResultsComplete = 0;
   s.OpenFailure.clear();
   s.MagnitudesReversed = 0;
+  s.AutoFitCurrent = 0;
+  s.FineTrialShown = 0;
+  s.MinimumFromAutoFit = 0;
+  s.MinimumAutoError = 0;
 }
 
 void ReadObservations(DiagramState& s) {

@@ -1,5 +1,7 @@
 #include "diagram/symmetric.h"
 
+#include "observations/trial_minimum.h"
+
 #include <algorithm>
 
 #include "observations/reader.h"
@@ -26,12 +28,17 @@ void DropAllStages(DiagramState& s) {
   s.RightMarkOn = 0;
   s.LeftErrorConfirmed = 0;
   s.RightErrorConfirmed = 0;
+  s.AutoFitCurrent = 0;
+  s.FineTrialShown = 0;
 }
 
 void ForgetMirrorPoints(DiagramState& s) {
   s.MirrorShown.Fill(0);
   s.MirrorDeleted.Fill(0);
 }
+
+// Ctrl+Left and Ctrl+Right move by this fraction of a Left or Right step.
+constexpr double kFineStepsPerStep = 10.0;
 
 void ShiftMirror(DiagramState& s, double step) {
   for (int j = 1; j <= s.ObsCount; ++j) s.MirrorTime[j] = s.MirrorTime[j] + step;
@@ -58,6 +65,8 @@ void AddSymmetricDiagram(DiagramState& s) {
   // reflected about, so it is always the axis plus half the shift; a
   // fainter point elsewhere must not move it.
   s.MirrorFaintIndex = n + 1 - axisIndex;
+  s.AutoFitCurrent = 0;
+  s.FineTrialShown = 0;
   s.KeyLoopFlag = 0;
 }
 
@@ -70,6 +79,27 @@ void MoveSymmetricDiagram(DiagramState& s, int scanCode) {
   } else {
     return;
   }
+  s.AutoFitCurrent = 0;
+  s.KeyLoopFlag = 0;
+}
+
+void MoveSymmetricFinely(DiagramState& s, int scanCode) {
+  // A tenth of the step of Left or Right, each measured as that key does.
+  if (scanCode == keys::kCtrlLeft) {
+    ShiftMirror(s, -(s.ViewTimeEnd - s.ViewTimeStart) / StepDivisor(s) / kFineStepsPerStep);
+  } else if (scanCode == keys::kCtrlRight) {
+    ShiftMirror(s, (s.F3ViewTimeEnd - s.F3ViewTimeStart) / StepDivisor(s) / kFineStepsPerStep);
+  } else {
+    return;
+  }
+  s.AutoFitCurrent = 0;
+  s.FineTrialShown = 1;
+  s.KeyLoopFlag = 0;
+}
+
+void MoveSymmetricTo(DiagramState& s, double trialMinimum) {
+  // The trial minimum is halfway between the axis and the marking image.
+  ShiftMirror(s, 2.0 * (trialMinimum - CurrentTrialMinimum(s)));
   s.KeyLoopFlag = 0;
 }
 

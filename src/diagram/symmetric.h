@@ -1,5 +1,6 @@
 // The symmetric diagram: F3 reflects the curve about the faintest visible
-// observation, Left and Right slide the reflection, F9 recolours it, F6
+// observation, Left and Right slide the reflection (Ctrl+Left and Ctrl+Right
+// by a tenth of their step), F9 recolours it, F6
 // turns the main diagram upside down, and F5, Alt+F5 and Home start again
 // at three depths. The key loop checks each key's condition; these actions
 // assume it holds and ask for a new pass (KeyLoopFlag := 0).
@@ -17,5 +18,10 @@ void ReverseMainDiagram(DiagramState& s);                  // F6
 void BackBeforeSymmetric(DiagramState& s);                 // F5
 void BackAndRestoreDeleted(DiagramState& s);               // Alt+F5
 void StartFromBeginning(DiagramState& s);                  // Home
+
+// Ctrl+Left (115), Ctrl+Right (116): a tenth of the step of Left or Right.
+void MoveSymmetricFinely(DiagramState& s, int scanCode);
+// Slides the reflection so that the trial minimum is `trialMinimum` (F2).
+void MoveSymmetricTo(DiagramState& s, double trialMinimum);
 
 }  // namespace symdiag

@@ -148,6 +148,14 @@ struct DiagramState {
   double F3ViewTimeEnd = 0;
   int MirrorFaintIndex = 1;
   double TrialMinimum = 0;
+  // F2's fit of the minimum in the window: its time and 1-sigma error, and
+  // whether the reflection still stands there (every move ends that).
+  // FineTrialShown: the trial time is shown to 7 decimals (after F2 or a
+  // Ctrl+Left/Ctrl+Right move, until the symmetric diagram starts again).
+  int AutoFitCurrent = 0;
+  double AutoFitTime = 0;
+  double AutoFitError = 0;
+  int FineTrialShown = 0;
 
   // --- minimum and error limits ---
   int MinimumAccepted = 0;

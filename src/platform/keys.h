@@ -48,6 +48,8 @@ inline constexpr int kDel = 83;
 inline constexpr int kAltF1 = 104;
 inline constexpr int kAltF2 = 105;
 inline constexpr int kAltF5 = 108;
+inline constexpr int kCtrlLeft = 115;
+inline constexpr int kCtrlRight = 116;
 
 // Scan code of Alt+<letter> (PC keyboard layout); 0 for a non-letter.
 constexpr int AltLetterScanCode(char letter) {

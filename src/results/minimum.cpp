@@ -1,5 +1,7 @@
 #include "results/minimum.h"
 
+#include "observations/trial_minimum.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,13 +12,6 @@
 
 namespace symdiag {
 namespace {
-
-// The time the symmetric diagram marks now: the axis of reflection moved by
-// half the shift since F3.
-double CurrentTrialMinimum(const DiagramState& s) {
-  const int j = std::clamp(s.MirrorFaintIndex, 1, std::max(s.ObsCount, 1));
-  return (s.AxisTime + s.MirrorTime[j]) / 2.0;
-}
 
 // Draws a result formatted with its kind through NumberText.
 void DrawResultValue(DiagramState& s, Graphics& g, int x, int y, double v, int kind) {
@@ -45,6 +40,9 @@ void AcceptMinimum(DiagramState& s) {
   s.RightMarkOn = 1;
   s.TrialMinimum = CurrentTrialMinimum(s);
   s.TimeOfMinimum = s.TrialMinimum;
+  // Accepted where F2 put the reflection, unmoved since: an automatic time.
+  s.MinimumFromAutoFit = s.AutoFitCurrent == 1 ? 1 : 0;
+  s.MinimumAutoError = s.MinimumFromAutoFit == 1 ? s.AutoFitError : 0;
   s.KeyLoopFlag = 0;
 }
 

@@ -31,6 +31,8 @@ TEST(Help, TextsAtTheirPlaces) {
   // The added keys in the free rows below, the classic lines where they were.
   expected.push_back("text 40 395 \"+ / -    - zoom time scale in at rectangle / out\"");
   expected.push_back("text 40 410 \"*        - fit magnitude scale to the time scale\"");
+  expected.push_back("text 40 425 \"F2       - automatic minimum in the window\"");
+  expected.push_back("text 40 440 \"Ctrl+Left/Right - fine movement symmetric diagram\"");
   expected.push_back("text 200 450 \" PRESS ANY KEY ......  \"");
   expected.push_back("key 120");
   EXPECT_THAT(p.log.lines, ::testing::ElementsAreArray(expected));

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Alt+n", {0, 49}}, KeyCase{"Alt+N", {0, 49}},
                       KeyCase{"Alt+a", {0, 30}}, KeyCase{"Alt+z", {0, 44}}, KeyCase{"Ctrl+f", {6}},
                       KeyCase{"Ctrl+F", {6}}, KeyCase{"Ctrl+k", {11}}, KeyCase{"Ctrl+K", {11}},
-                      KeyCase{"Ctrl+a", {1}}, KeyCase{"Ctrl+Z", {26}}));
+                      KeyCase{"Ctrl+a", {1}}, KeyCase{"Ctrl+Z", {26}},
+                      KeyCase{"Ctrl+Left", {0, 115}}, KeyCase{"Ctrl+Right", {0, 116}}));
 
 TEST(KeyScriptTest, RepeatsQuotesCommentsAndShotsInOrder) {
   const std::vector<ScriptItem> items = ParseKeyScript(

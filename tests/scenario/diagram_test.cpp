@@ -154,8 +154,9 @@ TEST_F(DiagramScenario, HelpScreenClosesOnAnyKeyAndTheDiagramComesBack) {
     EXPECT_TRUE(help.Has("text 220 40 \"HELP - FUNCTION KEYS\""));
     EXPECT_TRUE(help.Has("text 40 380 \"Esc      - return\""));
     EXPECT_TRUE(help.Has("text 200 450 \" PRESS ANY KEY ......  \""));
-    // The title, 22 classic lines, the two lines of the added keys, the prompt.
-    EXPECT_EQ(help.Count("text "), 26);
+    // The title, 22 classic lines, the four lines of the added keys, the prompt.
+    EXPECT_TRUE(help.Has("text 40 425 \"F2       - automatic minimum in the window\""));
+    EXPECT_EQ(help.Count("text "), 28);
     EXPECT_EQ(help.Count("line "), 0);
     // The closing key only brings back the diagram as it was.
     EXPECT_EQ(screens[3].events, screens[1].events) << closing;

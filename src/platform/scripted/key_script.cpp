@@ -27,6 +27,12 @@ constexpr NamedKey kNamedKeys[] = {
     {"Alt+F5", 0, keys::kAltF5},
 };
 
+// Keys the program binds beyond the classic ones.
+constexpr NamedKey kAddedKeys[] = {
+    {"Ctrl+Left", 0, keys::kCtrlLeft},
+    {"Ctrl+Right", 0, keys::kCtrlRight},
+};
+
 constexpr std::string_view kShotPrefix = "shot:";
 
 bool IsBlank(char c) {
@@ -128,6 +134,9 @@ std::optional<std::vector<int>> KeyCodesOf(std::string_view name) {
     if (key.name != name) continue;
     if (key.code != 0) return std::vector<int>{key.code};
     return std::vector<int>{0, key.scanCode};
+  }
+  for (const NamedKey& key : kAddedKeys) {
+    if (key.name == name) return std::vector<int>{0, key.scanCode};
   }
   if (const char letter = LetterAfter(name, "Alt+")) {
     return std::vector<int>{0, keys::AltLetterScanCode(letter)};

@@ -1,0 +1,40 @@
+// The rows symdiag-time prints: RFC 4180 CSV, one determination a row,
+// numbers in the shortest form that reads back to the same double.
+#pragma once
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace symdiag::batch {
+
+inline constexpr std::string_view kCsvHeader =
+    "file,method,cycle,t_min,t_err,noise,pairs,from,to,o_c,flag";
+
+// The shortest decimal text that reads back to exactly v; empty for NaN
+// and infinities (an empty field: no value).
+std::string ShortestText(double v);
+
+// A field as RFC 4180 writes it: control bytes replaced by '?' (a name never
+// splits a row), quoted when it holds a comma or a quote, quotes doubled.
+std::string CsvField(std::string_view text);
+
+struct TimingRow {
+  std::string file;
+  std::string method;              // "symmetric" or "kvw"
+  std::optional<long long> cycle;  // with --period
+  double tMin = NAN;
+  double tErr = NAN;
+  double noise = NAN;
+  std::optional<int> pairs;
+  double from = NAN;
+  double to = NAN;
+  double oMinusC = NAN;  // with --period
+  std::string flag;      // ok, one-sided, few-pairs, no-data, unreadable
+};
+
+// One row with its line end (CR LF, as RFC 4180 has it).
+std::string FormatRow(const TimingRow& row);
+
+}  // namespace symdiag::batch

@@ -1,0 +1,47 @@
+#include "diagram/auto_fit.h"
+
+#include <vector>
+
+#include "diagram/symmetric.h"
+#include "platform/numbers.h"
+#include "timing/symmetric_fit.h"
+
+namespace symdiag {
+
+void FitMinimumInWindow(DiagramState& s, Platform& p) {
+  std::vector<double> t;
+  std::vector<double> y;
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    if (s.InWindow[i] != 1) continue;
+    t.push_back(s.ObsTime[i]);
+    y.push_back(s.ObsMag[i]);
+  }
+  const timing::TimingResult fit = timing::FitSymmetric(t, y);
+  if (!fit.Found()) {
+    p.Tone(kToneHz, kToneMs);
+    p.Gfx().OutTextXY(kFineTrialX, kFineTrialY, kAutoFitRefused);
+    return;
+  }
+  MoveSymmetricTo(s, fit.time);
+  s.AutoFitTime = fit.time;
+  s.AutoFitError = fit.error;
+  s.AutoFitCurrent = 1;
+  s.FineTrialShown = 1;
+}
+
+std::string FineTrialText(const DiagramState& s) {
+  if (s.SymmetricOn != 1) return {};
+  if (s.AutoFitCurrent == 1) {
+    return "auto " + FormatFixed(s.AutoFitTime, 0, kFineTrialDecimals) + "+-" +
+           FormatFixed(s.AutoFitError, 0, kFineTrialDecimals);
+  }
+  if (s.FineTrialShown == 1) return "trial " + FormatFixed(s.TrialMinimum, 0, kFineTrialDecimals);
+  return {};
+}
+
+void DrawFineTrialLine(const DiagramState& s, Graphics& g) {
+  const std::string text = FineTrialText(s);
+  if (!text.empty()) g.OutTextXY(kFineTrialX, kFineTrialY, text);
+}
+
+}  // namespace symdiag
