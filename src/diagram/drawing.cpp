@@ -1,6 +1,10 @@
 #include "diagram/drawing.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "diagram/auto_fit.h"
 #include "diagram/geometry.h"
@@ -90,42 +94,129 @@ class Pen {
   int fillColour_ = -1;
 };
 
-// Observations as solid discs, the symmetric diagram's points as hatched
-// ones, in index order so that a later point covers an earlier one.
-void DrawPoints(DiagramState& s, Graphics& g) {
-  Pen pen(g);
-  pen.Colour(s.MirrorColour);
+// One disc of a pass: an observation (solid) or a point of the symmetric
+// diagram (hatched).
+struct PointDisc {
+  std::int16_t x;
+  std::int16_t y;
+  bool mirrored;
+};
+
+// The centres on the screen at which a disc of each style was met, one bit
+// each.
+class CentreMarks {
+ public:
+  CentreMarks(int width, int height)
+      : width_(width),
+        height_(height),
+        pixels_(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0)),
+        bits_(2 * ((pixels_ + 63) / 64)) {}
+  // False when a disc of this style was met at (x, y) before; a centre off
+  // the screen is never marked.
+  bool FirstAt(int x, int y, bool mirrored) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return true;
+    std::size_t bit = static_cast<std::size_t>(y) * width_ + x;
+    if (mirrored) bit += 64 * ((pixels_ + 63) / 64);
+    std::uint64_t& word = bits_[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if ((word & mask) != 0) return false;
+    word |= mask;
+    return true;
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::size_t pixels_;
+  std::vector<std::uint64_t> bits_;
+};
+
+// From this many observations on, a pass leaves out the discs that a later
+// disc of the same style at the same centre covers: below it, clearing the
+// marks would cost more than it saves.
+constexpr int kLeaveOutCoveredFrom = 2048;
+
+struct PointCounts {
+  int window = 0;
+  int before = 0;
+  int after = 0;
+};
+
+// The discs of a pass in drawing order, observation i's before its mirrored
+// point's, so that a later point covers an earlier one. With `leaveOut` a
+// disc is dropped when a later one of the same style stands at the same
+// centre: a disc's pixels depend only on its centre and style, so the later
+// one writes every pixel of the earlier one again with the same value,
+// over whatever was drawn between them, and the screen ends up the same.
+std::vector<PointDisc> PointDiscs(const DiagramState& s, const Graphics& g, bool leaveOut,
+                                  PointCounts& counts) {
+  const int n = std::min({s.ObsCount, s.InWindow.Capacity(), s.ObsTime.Capacity(),
+                          s.PlotX.Capacity(), s.PlotY.Capacity()});
   const bool symmetric = s.SymmetricOn == 1;
-  const int mirrorColour = s.MirrorColour;
+  const int mirrorCount = !symmetric
+                              ? 0
+                              : std::min({n, s.MirrorShown.Capacity(), s.MirrorTime.Capacity(),
+                                          s.MirrorPlotX.Capacity(), s.MirrorPlotY.Capacity()});
+  const int* inWindow = s.InWindow.Raw();
+  const double* obsTime = s.ObsTime.Raw();
+  const std::int16_t* plotX = s.PlotX.Raw();
+  const std::int16_t* plotY = s.PlotY.Raw();
+  const int* mirrorShown = s.MirrorShown.Raw();
+  const double* mirrorTime = s.MirrorTime.Raw();
+  const std::int16_t* mirrorX = s.MirrorPlotX.Raw();
+  const std::int16_t* mirrorY = s.MirrorPlotY.Raw();
   const double timeOfMinimum = s.TimeOfMinimum;
   const double start = s.ViewTimeStart;
   const double end = s.ViewTimeEnd;
-  int windowCount = 0;
-  int countBefore = 0;
-  int countAfter = 0;
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    if (s.InWindow[i] == 1) {
-      ++windowCount;
+  std::optional<CentreMarks> marks;
+  if (leaveOut) marks.emplace(g.Screen().Width(), g.Screen().Height());
+  std::vector<PointDisc> discs;
+  discs.reserve(static_cast<std::size_t>(std::min(n, 65536)));
+  // Backwards, so that the last disc at a centre is the one met first.
+  for (int i = n; i >= 1; --i) {
+    if (i <= mirrorCount && mirrorShown[i] == 1 && start <= mirrorTime[i] && mirrorTime[i] <= end) {
+      if (!marks || marks->FirstAt(mirrorX[i], mirrorY[i], true))
+        discs.push_back({mirrorX[i], mirrorY[i], true});
+    }
+    if (inWindow[i] == 1) {
+      ++counts.window;
       if (symmetric) {
-        if (s.ObsTime[i] > timeOfMinimum) {
-          ++countAfter;
+        if (obsTime[i] > timeOfMinimum) {
+          ++counts.after;
         } else {
-          ++countBefore;
+          ++counts.before;
         }
       }
-      pen.Colour(kDrawColour);
-      pen.Fill(kSolidFill, kDrawColour);
-      g.PieSlice(s.PlotX[i], s.PlotY[i], 0, 360, kDiscRadius);
-    }
-    if (symmetric && s.MirrorShown[i] == 1 && start <= s.MirrorTime[i] && s.MirrorTime[i] <= end) {
-      pen.Colour(mirrorColour);
-      pen.Fill(kHatchFill, mirrorColour);
-      g.PieSlice(s.MirrorPlotX[i], s.MirrorPlotY[i], 0, 360, kDiscRadius);
+      if (!marks || marks->FirstAt(plotX[i], plotY[i], false))
+        discs.push_back({plotX[i], plotY[i], false});
     }
   }
-  s.WindowCount = windowCount;
-  s.CountBefore = countBefore;
-  s.CountAfter = countAfter;
+  std::reverse(discs.begin(), discs.end());
+  return discs;
+}
+
+// Observations as solid discs, the symmetric diagram's points as hatched
+// ones. With the trace on every disc is drawn, so that the log shows them
+// all.
+void DrawPoints(DiagramState& s, Graphics& g) {
+  Pen pen(g);
+  pen.Colour(s.MirrorColour);
+  const int mirrorColour = s.MirrorColour;
+  const bool leaveOut = !g.Tracing() && s.ObsCount >= kLeaveOutCoveredFrom;
+  PointCounts counts;
+  for (const PointDisc& disc : PointDiscs(s, g, leaveOut, counts)) {
+    if (disc.mirrored) {
+      pen.Colour(mirrorColour);
+      pen.Fill(kHatchFill, mirrorColour);
+    } else {
+      pen.Colour(kDrawColour);
+      pen.Fill(kSolidFill, kDrawColour);
+    }
+    g.PieSlice(disc.x, disc.y, 0, 360, kDiscRadius);
+  }
+  s.WindowCount = counts.window;
+  s.CountBefore = counts.before;
+  s.CountAfter = counts.after;
 }
 
 }  // namespace

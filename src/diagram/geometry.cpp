@@ -40,7 +40,8 @@ class AxisMapping {
       : low_(low),
         extent_(high - low),
         length_(length),
-        usable_(extent_ != 0 && std::isfinite(extent_)) {}
+        usable_(extent_ != 0 && std::isfinite(extent_)),
+        scale_(usable_ ? length / extent_ : 0) {}
   // Pixels from the start of the axis, before rounding; the middle when the
   // axis has no usable extent or the value lies beyond all reach.
   double Offset(double v) const {
@@ -50,12 +51,35 @@ class AxisMapping {
     }
     return 0.5 * length_;
   }
+  // For the tens of thousands of points of a pass: the offset from one
+  // multiplication instead of a division, rounded inline. The product
+  // differs from the exact quotient by a few units in the last place (below
+  // 1e-11 pixels anywhere in the 16-bit range), so both round alike unless
+  // the product comes within 1e-9 of a half; then, and for anything unusual
+  // (out of range, not finite, no usable extent), `Fast` says no and the
+  // exact formula decides.
+  bool Fast(double v, double shift, int& rounded) const {
+    const double fast = (v - low_) * scale_ + shift;
+    if (!usable_ || !(fast > -kFastLimit && fast < kFastLimit)) return false;
+    const double nearest = (fast + kRoundingBias) - kRoundingBias;
+    const double distance = fast - nearest;
+    if (!(distance < kHalfMargin && distance > -kHalfMargin)) return false;
+    rounded = static_cast<int>(nearest);
+    return true;
+  }
 
  private:
+  // Adding and taking away 1.5 * 2^52 rounds any |v| < 2^51 to an integer,
+  // an exact half to the even one, under the default rounding mode.
+  static constexpr double kRoundingBias = 6755399441055744.0;
+  static constexpr double kFastLimit = 16384.0;
+  static constexpr double kHalfMargin = 0.5 - 1e-9;
+
   double low_;
   double extent_;
   int length_;
   bool usable_;
+  double scale_;
 };
 
 AxisMapping TimeAxis(const DiagramState& s) {
@@ -67,12 +91,28 @@ AxisMapping MagnitudeAxis(const DiagramState& s) {
 }
 
 std::int16_t X(const AxisMapping& axis, double t) {
+  int x;
+  if (axis.Fast(t, kPlotLeft, x)) return static_cast<std::int16_t>(x);
   return ToInteger16(axis.Offset(t) + kPlotLeft);
 }
 
 // The offset is rounded before the top margin is added.
 std::int16_t Y(const AxisMapping& axis, double m) {
+  int offset;
+  if (axis.Fast(m, 0, offset)) return static_cast<std::int16_t>(offset + kPlotTop);
   return ToInteger16(Nearest(axis.Offset(m)) + kPlotTop);
+}
+
+// Points 1..count of the tables `times`/`mags` into `xs`/`ys` (all
+// 1-based raw tables).
+void MapPoints(const DiagramState& s, const double* times, const double* mags, std::int16_t* xs,
+               std::int16_t* ys, int count) {
+  const AxisMapping time = TimeAxis(s);
+  const AxisMapping magnitude = MagnitudeAxis(s);
+  for (int i = 1; i <= count; ++i) {
+    xs[i] = X(time, times[i]);
+    ys[i] = Y(magnitude, mags[i]);
+  }
 }
 
 }  // namespace
@@ -103,21 +143,16 @@ std::int16_t MagnitudeToY(const DiagramState& s, double m) {
 }
 
 void MapObservations(DiagramState& s) {
-  const AxisMapping time = TimeAxis(s);
-  const AxisMapping magnitude = MagnitudeAxis(s);
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    s.PlotX[i] = X(time, s.ObsTime[i]);
-    s.PlotY[i] = Y(magnitude, s.ObsMag[i]);
-  }
+  const int count = std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity(),
+                              s.PlotX.Capacity(), s.PlotY.Capacity()});
+  MapPoints(s, s.ObsTime.Raw(), s.ObsMag.Raw(), s.PlotX.Raw(), s.PlotY.Raw(), count);
 }
 
 void MapMirrorPoints(DiagramState& s) {
-  const AxisMapping time = TimeAxis(s);
-  const AxisMapping magnitude = MagnitudeAxis(s);
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    s.MirrorPlotX[i] = X(time, s.MirrorTime[i]);
-    s.MirrorPlotY[i] = Y(magnitude, s.MirrorMag[i]);
-  }
+  const int count = std::min({s.ObsCount, s.MirrorTime.Capacity(), s.MirrorMag.Capacity(),
+                              s.MirrorPlotX.Capacity(), s.MirrorPlotY.Capacity()});
+  MapPoints(s, s.MirrorTime.Raw(), s.MirrorMag.Raw(), s.MirrorPlotX.Raw(), s.MirrorPlotY.Raw(),
+            count);
 }
 
 ScaleTicks TimeScaleTicks(const DiagramState& s) {

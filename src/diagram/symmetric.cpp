@@ -41,7 +41,9 @@ void ForgetMirrorPoints(DiagramState& s) {
 constexpr double kFineStepsPerStep = 10.0;
 
 void ShiftMirror(DiagramState& s, double step) {
-  for (int j = 1; j <= s.ObsCount; ++j) s.MirrorTime[j] = s.MirrorTime[j] + step;
+  double* time = s.MirrorTime.Raw();
+  const int n = std::min(s.ObsCount, s.MirrorTime.Capacity());
+  for (int j = 1; j <= n; ++j) time[j] = time[j] + step;
 }
 
 }  // namespace

@@ -1,29 +1,12 @@
 #include "observations/visibility.h"
 
+#include <algorithm>
+
 #include "observations/reader.h"
 #include "platform/keys.h"
 
 namespace symdiag {
 namespace {
-
-bool InsideView(const DiagramState& s, int i) {
-  const double time = s.ObsTime[i];
-  const double mag = s.ObsMag[i];
-  return s.ViewTimeStart <= time && time <= s.ViewTimeEnd && s.ViewMagMin <= mag &&
-         mag <= s.ViewMagMax && s.Deleted[i] == 0;
-}
-
-// Starts from the last visible observation and moves only to a strictly
-// fainter one, so among equal faintest the last visible one wins when it is
-// one of them, otherwise the first of them.
-void FindFaintestVisible(DiagramState& s) {
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    if (s.InWindow[i] == 1 && s.ObsMag[i] > s.FaintestMag) {
-      s.FaintestIndex = i;
-      s.FaintestMag = s.ObsMag[i];
-    }
-  }
-}
 
 // The Esc key of the screen, or no input left to answer it with.
 bool EndsRun(int key) {
@@ -32,19 +15,47 @@ bool EndsRun(int key) {
 
 }  // namespace
 
+// One look at every observation. The faintest visible one is the last
+// visible when it is as faint as any, otherwise the first of the faintest
+// (as if the search started from the last visible one and moved only to a
+// strictly fainter one).
 void ComputeVisibility(DiagramState& s) {
+  const int n = std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity(),
+                          s.Deleted.Capacity(), s.InWindow.Capacity()});
+  const double* time = s.ObsTime.Raw();
+  const double* mag = s.ObsMag.Raw();
+  const int* deleted = s.Deleted.Raw();
+  int* inWindow = s.InWindow.Raw();
+  const double timeStart = s.ViewTimeStart;
+  const double timeEnd = s.ViewTimeEnd;
+  const double magMin = s.ViewMagMin;
+  const double magMax = s.ViewMagMax;
   int visible = 0;
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    const int shown = InsideView(s, i) ? 1 : 0;
-    s.InWindow[i] = shown;
-    if (shown == 1) {
-      s.FaintestIndex = i;
-      s.FaintestMag = s.ObsMag[i];
-      ++visible;
+  int last = 0;
+  int faintest = 0;
+  double faintestMag = 0;
+  for (int i = 1; i <= n; ++i) {
+    const bool shown = timeStart <= time[i] && time[i] <= timeEnd && magMin <= mag[i] &&
+                       mag[i] <= magMax && deleted[i] == 0;
+    inWindow[i] = shown ? 1 : 0;
+    if (!shown) continue;
+    if (visible == 0 || mag[i] > faintestMag) {
+      faintest = i;
+      faintestMag = mag[i];
+    }
+    last = i;
+    ++visible;
+  }
+  if (visible > 0) {
+    if (faintestMag > mag[last]) {
+      s.FaintestIndex = faintest;
+      s.FaintestMag = faintestMag;
+    } else {
+      s.FaintestIndex = last;
+      s.FaintestMag = mag[last];
     }
   }
   s.ViewTimeSpan = s.ViewTimeEnd - s.ViewTimeStart;
-  FindFaintestVisible(s);
   s.VisibleCount = visible;
 }
 

@@ -91,8 +91,22 @@ void DrawLine(Framebuffer& screen, Int64 x1, Int64 y1, Int64 x2, Int64 y2, int v
   first = std::max(first, FirstStepReaching(first, last, offsetMin, majorLength, minorLength));
   last =
       std::min(last, FirstStepReaching(first, last, offsetMax + 1, majorLength, minorLength) - 1);
+  // The offset of each later step follows from the one before: the
+  // numerator 2 t minor + major grows by 2 minor a step, which is at most the
+  // denominator 2 major, so the quotient grows by at most one.
+  using Wide = unsigned __int128;
+  const Wide numerator = Wide(2) * Wide(first) * Wide(minorLength) + Wide(majorLength);
+  const Int64 denominator = 2 * majorLength;
+  Int64 offset = static_cast<Int64>(numerator / Wide(denominator));
+  Int64 remainder = static_cast<Int64>(numerator % Wide(denominator));
+  const Int64 growth = 2 * minorLength;
   for (Int64 t = first; t <= last; ++t) {
-    plot(major1 + t, minor1 + minorSign * MinorOffset(t, majorLength, minorLength));
+    plot(major1 + t, minor1 + minorSign * offset);
+    remainder += growth;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      ++offset;
+    }
   }
 }
 
@@ -264,17 +278,24 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
     trace_->Event("text" + Numbers({x, y}) + " \"" + std::string(text) + "\"");
   }
   if (Int64(y) + 7 < 0 || Int64(y) >= screen_.Height()) return;
+  const auto value = static_cast<std::uint8_t>(colour_ & 15);
+  const int firstRow = static_cast<int>(std::max<Int64>(0, -Int64(y)));
+  const int lastRow = static_cast<int>(std::min<Int64>(7, screen_.Height() - 1 - Int64(y)));
   for (std::size_t i = 0; i < text.size(); ++i) {
     const Int64 left = Int64(x) + 8 * static_cast<Int64>(i);
     if (left >= screen_.Width()) break;
     if (left + 7 < 0) continue;
     const Glyph& glyph = FontGlyph(static_cast<unsigned char>(text[i]));
-    for (int row = 0; row < 8; ++row) {
-      for (int column = 0; column < 8; ++column) {
-        // Clear pixels of the glyph leave the screen as it was.
-        if ((glyph[row] >> (7 - column)) & 1) {
-          Plot(static_cast<int>(left + column), static_cast<int>(Int64(y) + row), colour_);
-        }
+    // The columns of the glyph on the screen; clear pixels of the glyph
+    // leave the screen as it was.
+    const int firstColumn = static_cast<int>(std::max<Int64>(0, -left));
+    const int lastColumn = static_cast<int>(std::min<Int64>(7, screen_.Width() - 1 - left));
+    for (int row = firstRow; row <= lastRow; ++row) {
+      const unsigned bits = glyph[row];
+      if (bits == 0) continue;
+      std::uint8_t* pixels = screen_.Row(static_cast<int>(Int64(y) + row));
+      for (int column = firstColumn; column <= lastColumn; ++column) {
+        if ((bits >> (7 - column)) & 1) pixels[left + column] = value;
       }
     }
   }

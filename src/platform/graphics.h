@@ -57,6 +57,7 @@ class Graphics {
 
   // With a log, every primitive is also written to it as one line.
   void SetTrace(EventLog* log) { trace_ = log; }
+  bool Tracing() const { return trace_ != nullptr; }
 
  private:
   void Plot(int x, int y, int value) { screen_.Set(x, y, value); }
