@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -103,31 +105,34 @@ struct PointDisc {
 };
 
 // The centres on the screen at which a disc of each style was met, one bit
-// each.
+// each, looked up and set without a branch (the lookups go every way in a
+// dense light curve).
 class CentreMarks {
  public:
   CentreMarks(int width, int height)
-      : width_(width),
-        height_(height),
-        pixels_(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0)),
-        bits_(2 * ((pixels_ + 63) / 64)) {}
+      : width_(static_cast<unsigned>(std::max(width, 0))),
+        height_(static_cast<unsigned>(std::max(height, 0))),
+        styleBits_(64 * ((static_cast<std::size_t>(width_) * height_ + 64) / 64)),
+        bits_(2 * styleBits_ / 64) {}
   // False when a disc of this style was met at (x, y) before; a centre off
-  // the screen is never marked.
+  // the screen counts as never met (it shares one spare bit that nothing
+  // reads).
   bool FirstAt(int x, int y, bool mirrored) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return true;
-    std::size_t bit = static_cast<std::size_t>(y) * width_ + x;
-    if (mirrored) bit += 64 * ((pixels_ + 63) / 64);
+    const bool onScreen =
+        (static_cast<unsigned>(x) < width_) & (static_cast<unsigned>(y) < height_);
+    const std::size_t pixel = onScreen ? static_cast<std::size_t>(y) * width_ + x : styleBits_ - 1;
+    const std::size_t bit = pixel + (mirrored ? styleBits_ : 0);
     std::uint64_t& word = bits_[bit / 64];
     const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-    if ((word & mask) != 0) return false;
+    const bool met = (word & mask) != 0;
     word |= mask;
-    return true;
+    return !onScreen | !met;
   }
 
  private:
-  int width_;
-  int height_;
-  std::size_t pixels_;
+  unsigned width_;
+  unsigned height_;
+  std::size_t styleBits_;  // a whole number of words, the spare bit included
   std::vector<std::uint64_t> bits_;
 };
 
@@ -170,13 +175,19 @@ std::vector<PointDisc> PointDiscs(const DiagramState& s, const Graphics& g, bool
   const double end = s.ViewTimeEnd;
   std::optional<CentreMarks> marks;
   if (leaveOut) marks.emplace(g.Screen().Width(), g.Screen().Height());
-  std::vector<PointDisc> discs;
-  discs.reserve(static_cast<std::size_t>(std::min(n, 65536)));
+  // Written at `count` whether kept or not, and kept by moving on: no
+  // branch on the marks.
+  const std::size_t most = static_cast<std::size_t>(n) + static_cast<std::size_t>(mirrorCount);
+  const std::unique_ptr<PointDisc[]> kept(new PointDisc[most + 1]);
+  std::size_t count = 0;
+  auto add = [&](std::int16_t x, std::int16_t y, bool mirrored) {
+    kept[count] = {x, y, mirrored};
+    count += (!marks || marks->FirstAt(x, y, mirrored)) ? 1 : 0;
+  };
   // Backwards, so that the last disc at a centre is the one met first.
   for (int i = n; i >= 1; --i) {
     if (i <= mirrorCount && mirrorShown[i] == 1 && start <= mirrorTime[i] && mirrorTime[i] <= end) {
-      if (!marks || marks->FirstAt(mirrorX[i], mirrorY[i], true))
-        discs.push_back({mirrorX[i], mirrorY[i], true});
+      add(mirrorX[i], mirrorY[i], true);
     }
     if (inWindow[i] == 1) {
       ++counts.window;
@@ -187,12 +198,12 @@ std::vector<PointDisc> PointDiscs(const DiagramState& s, const Graphics& g, bool
           ++counts.before;
         }
       }
-      if (!marks || marks->FirstAt(plotX[i], plotY[i], false))
-        discs.push_back({plotX[i], plotY[i], false});
+      add(plotX[i], plotY[i], false);
     }
   }
-  std::reverse(discs.begin(), discs.end());
-  return discs;
+  // Back into drawing order.
+  return std::vector<PointDisc>(std::make_reverse_iterator(kept.get() + count),
+                                std::make_reverse_iterator(kept.get()));
 }
 
 // Observations as solid discs, the symmetric diagram's points as hatched

@@ -51,21 +51,25 @@ class AxisMapping {
     }
     return 0.5 * length_;
   }
-  // For the tens of thousands of points of a pass: the offset from one
-  // multiplication instead of a division, rounded inline. The product
-  // differs from the exact quotient by a few units in the last place (below
-  // 1e-11 pixels anywhere in the 16-bit range), so both round alike unless
-  // the product comes within 1e-9 of a half; then, and for anything unusual
-  // (out of range, not finite, no usable extent), `Fast` says no and the
-  // exact formula decides.
+  bool Usable() const { return usable_; }
+  // For the tens of thousands of points of a pass: the offset (plus
+  // `shift`) from one multiplication instead of a division, rounded inline
+  // into `rounded`, without a branch. The product differs from the exact
+  // quotient by a few units in the last place (below 1e-11 pixels anywhere
+  // in the 16-bit range), so both round alike unless the product comes
+  // within 1e-9 of a half; then, and for anything unusual (out of range,
+  // not finite), the result is false and the exact formula must decide.
+  // Only for a usable axis.
   bool Fast(double v, double shift, int& rounded) const {
     const double fast = (v - low_) * scale_ + shift;
-    if (!usable_ || !(fast > -kFastLimit && fast < kFastLimit)) return false;
     const double nearest = (fast + kRoundingBias) - kRoundingBias;
-    const double distance = fast - nearest;
-    if (!(distance < kHalfMargin && distance > -kHalfMargin)) return false;
-    rounded = static_cast<int>(nearest);
-    return true;
+    // Held inside the range before it becomes an integer (NaN too), so that
+    // the conversion is always defined; whatever it gives is only used when
+    // the mapping is sure.
+    double held = nearest > -kFastLimit ? nearest : -kFastLimit;
+    held = held < kFastLimit ? held : kFastLimit;
+    rounded = static_cast<int>(held);
+    return (std::fabs(fast) < kFastLimit) & (std::fabs(fast - nearest) < kHalfMargin);
   }
 
  private:
@@ -91,27 +95,44 @@ AxisMapping MagnitudeAxis(const DiagramState& s) {
 }
 
 std::int16_t X(const AxisMapping& axis, double t) {
-  int x;
-  if (axis.Fast(t, kPlotLeft, x)) return static_cast<std::int16_t>(x);
   return ToInteger16(axis.Offset(t) + kPlotLeft);
 }
 
 // The offset is rounded before the top margin is added.
 std::int16_t Y(const AxisMapping& axis, double m) {
-  int offset;
-  if (axis.Fast(m, 0, offset)) return static_cast<std::int16_t>(offset + kPlotTop);
   return ToInteger16(Nearest(axis.Offset(m)) + kPlotTop);
 }
 
-// Points 1..count of the tables `times`/`mags` into `xs`/`ys` (all
-// 1-based raw tables).
+// Mapped exactly, for a point the fast mapping was not sure of.
+void MapExactly(const AxisMapping& time, const AxisMapping& magnitude, const double* times,
+                const double* mags, std::int16_t* xs, std::int16_t* ys, int i) {
+  xs[i] = X(time, times[i]);
+  ys[i] = Y(magnitude, mags[i]);
+}
+
+// Points 1..count of the tables `times`/`mags` into `xs`/`ys` (all 1-based
+// raw tables): the fast mapping for all, without a branch, marking the few
+// it was not sure of with kUnsure in `xs`; then those exactly.
 void MapPoints(const DiagramState& s, const double* times, const double* mags, std::int16_t* xs,
                std::int16_t* ys, int count) {
   const AxisMapping time = TimeAxis(s);
   const AxisMapping magnitude = MagnitudeAxis(s);
+  if (!time.Usable() || !magnitude.Usable()) {
+    for (int i = 1; i <= count; ++i) MapExactly(time, magnitude, times, mags, xs, ys, i);
+    return;
+  }
+  // A value the fast mapping never gives (it is sure only well inside the
+  // 16-bit range).
+  constexpr std::int16_t kUnsure = -32768;
   for (int i = 1; i <= count; ++i) {
-    xs[i] = X(time, times[i]);
-    ys[i] = Y(magnitude, mags[i]);
+    int x;
+    int y;
+    const bool sure = time.Fast(times[i], kPlotLeft, x) & magnitude.Fast(mags[i], 0, y);
+    xs[i] = sure ? static_cast<std::int16_t>(x) : kUnsure;
+    ys[i] = static_cast<std::int16_t>(y + kPlotTop);
+  }
+  for (int i = 1; i <= count; ++i) {
+    if (xs[i] == kUnsure) MapExactly(time, magnitude, times, mags, xs, ys, i);
   }
 }
 

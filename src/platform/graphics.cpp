@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,19 @@ bool HatchBit(int x, int y) {
   const std::uint8_t row = kHatchRows[static_cast<unsigned>(y) & 7];
   return ((row >> (7 - (static_cast<unsigned>(x) & 7))) & 1) != 0;
 }
+
+// For each row byte of a glyph (its leftmost pixel the highest bit), the
+// eight screen bytes it covers: 0xff under a set pixel, in memory order.
+constexpr std::array<std::uint64_t, 256> kGlyphRowMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (int column = 0; column < 8; ++column)
+      bytes[column] = ((bits >> (7 - column)) & 1) != 0 ? 0xff : 0;
+    masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+  }
+  return masks;
+}();
 
 // The largest side of an image GetImage saves; the program's images are
 // 12x12 and one column of the screen, so the cut only keeps a wild request
@@ -100,12 +115,22 @@ void DrawLine(Framebuffer& screen, Int64 x1, Int64 y1, Int64 x2, Int64 y2, int v
   Int64 offset = static_cast<Int64>(numerator / Wide(denominator));
   Int64 remainder = static_cast<Int64>(numerator % Wide(denominator));
   const Int64 growth = 2 * minorLength;
+  // Every step left is on the screen: the pixels are written directly.
+  const Int64 width = screen.Width();
+  const Int64 majorStride = xMajor ? 1 : width;
+  const Int64 minorStride = (xMajor ? width : 1) * minorSign;
+  const Int64 major = major1 + first;
+  const Int64 minor = minor1 + minorSign * offset;
+  Int64 at = xMajor ? minor * width + major : major * width + minor;
+  std::uint8_t* pixels = screen.Row(0);
+  const auto shown = static_cast<std::uint8_t>(value & 15);
   for (Int64 t = first; t <= last; ++t) {
-    plot(major1 + t, minor1 + minorSign * offset);
+    pixels[at] = shown;
+    at += majorStride;
     remainder += growth;
     if (remainder >= denominator) {
       remainder -= denominator;
-      ++offset;
+      at += minorStride;
     }
   }
 }
@@ -279,6 +304,7 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
   }
   if (Int64(y) + 7 < 0 || Int64(y) >= screen_.Height()) return;
   const auto value = static_cast<std::uint8_t>(colour_ & 15);
+  const std::uint64_t fill = value * 0x0101010101010101ull;
   const int firstRow = static_cast<int>(std::max<Int64>(0, -Int64(y)));
   const int lastRow = static_cast<int>(std::min<Int64>(7, screen_.Height() - 1 - Int64(y)));
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -290,10 +316,21 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
     // leave the screen as it was.
     const int firstColumn = static_cast<int>(std::max<Int64>(0, -left));
     const int lastColumn = static_cast<int>(std::min<Int64>(7, screen_.Width() - 1 - left));
+    const bool whole = firstColumn == 0 && lastColumn == 7;
     for (int row = firstRow; row <= lastRow; ++row) {
       const unsigned bits = glyph[row];
       if (bits == 0) continue;
       std::uint8_t* pixels = screen_.Row(static_cast<int>(Int64(y) + row));
+      if (whole) {
+        // The eight pixels of the row at once: the glyph's set pixels take
+        // the colour, the others keep theirs.
+        const std::uint64_t mask = kGlyphRowMasks[bits];
+        std::uint64_t eight;
+        std::memcpy(&eight, pixels + left, sizeof eight);
+        eight = (eight & ~mask) | (fill & mask);
+        std::memcpy(pixels + left, &eight, sizeof eight);
+        continue;
+      }
       for (int column = firstColumn; column <= lastColumn; ++column) {
         if ((bits >> (7 - column)) & 1) pixels[left + column] = value;
       }

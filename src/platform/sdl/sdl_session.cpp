@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_session.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +14,9 @@
 namespace symdiag::sdl {
 namespace {
 
-// How long a wait sleeps between looks at the event queue: short against
-// key repeat (30 a second), long enough to leave the processor idle.
-constexpr Uint64 kPollIntervalMs = 5;
+// The longest a wait blocks before it looks at the event queue again
+// anyway; an event ends the wait at once.
+constexpr Uint64 kWaitSliceMs = 20;
 
 void DiscardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
@@ -95,11 +96,13 @@ void SdlSession::OpenWindow(int width, int height, std::string_view caption) {
   CloseWindow();
   window_ =
       std::make_unique<SdlWindow>(width, height, "symdiag \xe2\x80\x94 " + std::string(caption));
+  connection_ = window_->EventConnection();
   SDL_StartTextInput();
 }
 
 void SdlSession::CloseWindow() {
   window_.reset();
+  connection_ = -1;
   // A close request, keys or a quit event of this window must not reach
   // the next one.
   DiscardEvents();
@@ -122,12 +125,15 @@ void SdlSession::ThrowIfCloseRequested() const {
   if (closeRequested_) throw WindowClosed();
 }
 
-// SDL's own blocking wait (SDL_WaitEvent) wakes itself up by sending an X
-// event to the window over a second connection. When the window is closed
-// right after a key (End) or a close request, the X server may take that
-// event after the window is gone, and Xlib's error handler ends the
-// program. So the waits poll: a short sleep between looks costs nothing
-// noticeable and never sends anything to a window.
+// SDL's own blocking wait (SDL_WaitEvent) on X11 wakes itself up by sending
+// an X event to the window over a second connection for every event that
+// comes in while it waits. When the window is closed right after a key
+// (End) or a close request, the X server may take that event after the
+// window is gone, and Xlib's error handler ends the program. So the waits
+// take the events with SDL_PollEvent, which never sends anything to a
+// window, and in between block on the display connection itself until it
+// has something to read (or a short slice has passed). Other video drivers
+// have no such wake-up and use SDL's wait with the same slice.
 bool SdlSession::PollUntil(SDL_Event& event, std::optional<Uint64> deadline) {
   for (;;) {
     // The deadline first: a stream of events (the mouse moving) must not
@@ -135,8 +141,16 @@ bool SdlSession::PollUntil(SDL_Event& event, std::optional<Uint64> deadline) {
     const Uint64 now = SDL_GetTicks64();
     if (deadline && now >= *deadline) return false;
     if (SDL_PollEvent(&event) != 0) return true;
-    const Uint64 sleep = deadline ? std::min(kPollIntervalMs, *deadline - now) : kPollIntervalMs;
-    SDL_Delay(static_cast<Uint32>(sleep));
+    const auto slice =
+        static_cast<int>(deadline ? std::min(kWaitSliceMs, *deadline - now) : kWaitSliceMs);
+    if (connection_ >= 0) {
+      pollfd input{connection_, POLLIN, 0};
+      poll(&input, 1, slice);
+    } else if (window_) {
+      if (SDL_WaitEventTimeout(&event, slice) != 0) return true;
+    } else {
+      SDL_Delay(static_cast<Uint32>(slice));
+    }
   }
 }
 

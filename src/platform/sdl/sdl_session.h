@@ -66,6 +66,8 @@ class SdlSession {
   bool prepared_ = false;
   bool videoReady_ = false;
   std::unique_ptr<SdlWindow> window_;
+  // The window's display connection to wait on, -1 when there is none.
+  int connection_ = -1;
   std::unique_ptr<SdlTone> tone_;
   std::deque<int> keys_;
   bool closeRequested_ = false;

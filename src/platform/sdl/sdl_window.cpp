@@ -1,10 +1,13 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/errors.h"
 
@@ -66,69 +69,145 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title)
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width * scale, height * scale, SDL_WINDOW_RESIZABLE);
   }
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-  if (texture_ == nullptr) {
+  // The window's software surface (framebuffer acceleration is off): the
+  // picture is enlarged into it directly.
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     const std::string reason = SDL_GetError();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     throw GraphicsUnavailable(reason);
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   // Smaller than one screen pixel per picture pixel would cut the picture.
   SDL_SetWindowMinimumSize(window_, width, height);
   id_ = SDL_GetWindowID(window_);
   SDL_RaiseWindow(window_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  Redraw();
 }
 
 SdlWindow::~SdlWindow() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+}
+
+int SdlWindow::EventConnection() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr)
+    return ConnectionNumber(info.info.x11.display);
+#endif
+  return -1;
+}
+
+SDL_Surface* SdlWindow::Surface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->format == nullptr) return nullptr;
+  return surface;
 }
 
 void SdlWindow::Present(const Framebuffer& screen, int backgroundColour) {
   if (screen.Width() != width_ || screen.Height() != height_) return;
-  Upload(screen, backgroundColour);
-  uploaded_ = true;
-  Redraw();
+  SDL_Surface* surface = Surface();
+  if (surface == nullptr) return;
+  const std::vector<std::uint8_t>& pixels = screen.Pixels();
+  const bool whole = !hasPicture_ || backgroundColour != shownBackground_ ||
+                     surface != lastSurface_ || surface->w != lastSurfaceWidth_ ||
+                     surface->h != lastSurfaceHeight_;
+  if (whole) {
+    shown_ = pixels;
+    shownBackground_ = backgroundColour;
+    hasPicture_ = true;
+    DrawAll();
+    return;
+  }
+  // Only the bands of rows that differ from the picture shown go out.
+  const PictureFit fit = FitPicture(surface->w, surface->h, width_, height_);
+  std::vector<SDL_Rect> bands;
+  const auto rowBytes = static_cast<std::size_t>(width_);
+  int bandStart = -1;
+  auto closeBand = [&](int end) {
+    DrawRows(surface, bandStart, end - 1);
+    bands.push_back(
+        {fit.x, fit.y + bandStart * fit.scale, fit.width, (end - bandStart) * fit.scale});
+    bandStart = -1;
+  };
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
+    std::uint8_t* kept = shown_.data() + static_cast<std::size_t>(y) * rowBytes;
+    if (std::memcmp(source, kept, rowBytes) != 0) {
+      std::memcpy(kept, source, rowBytes);
+      if (bandStart < 0) bandStart = y;
+    } else if (bandStart >= 0) {
+      closeBand(y);
+    }
+  }
+  if (bandStart >= 0) closeBand(height_);
+  if (!bands.empty())
+    SDL_UpdateWindowSurfaceRects(window_, bands.data(), static_cast<int>(bands.size()));
 }
 
-void SdlWindow::Upload(const Framebuffer& screen, int backgroundColour) {
-  std::array<Uint32, 16> argb;
+void SdlWindow::DrawRows(SDL_Surface* surface, int first, int last) {
+  const PictureFit fit = FitPicture(surface->w, surface->h, width_, height_);
+  // The minimum window size keeps the picture whole; a surface that cannot
+  // hold it shows nothing rather than a cut picture.
+  if (fit.x < 0 || fit.y < 0 || fit.x + fit.width > surface->w || fit.y + fit.height > surface->h)
+    return;
+  const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  if (SDL_MUSTLOCK(surface) && !locked) return;
+  const int k = fit.scale;
+  const int bytesPerPixel = surface->format->BytesPerPixel;
+  for (int y = first; y <= last; ++y) {
+    const std::uint8_t* source = shown_.data() + static_cast<std::size_t>(y) * width_;
+    if (bytesPerPixel != 4) {
+      // Displays of other depths are rare: a filled block per pixel.
+      for (int x = 0; x < width_; ++x) {
+        SDL_Rect block{fit.x + x * k, fit.y + y * k, k, k};
+        SDL_FillRect(surface, &block, colours_[source[x] & 15]);
+      }
+      continue;
+    }
+    auto* top = static_cast<std::uint8_t*>(surface->pixels) +
+                static_cast<std::ptrdiff_t>(fit.y + y * k) * surface->pitch +
+                static_cast<std::ptrdiff_t>(fit.x) * 4;
+    auto* target = reinterpret_cast<std::uint32_t*>(top);
+    if (k == 1) {
+      for (int x = 0; x < width_; ++x) target[x] = colours_[source[x] & 15];
+    } else if (k == 2) {
+      for (int x = 0; x < width_; ++x) {
+        const std::uint32_t c = colours_[source[x] & 15];
+        target[2 * x] = c;
+        target[2 * x + 1] = c;
+      }
+    } else {
+      for (int x = 0; x < width_; ++x) {
+        const std::uint32_t c = colours_[source[x] & 15];
+        for (int j = 0; j < k; ++j) target[x * k + j] = c;
+      }
+    }
+    // The other rows of the block are copies of the first.
+    const auto bytes = static_cast<std::size_t>(fit.width) * 4;
+    for (int j = 1; j < k; ++j)
+      std::memcpy(top + static_cast<std::ptrdiff_t>(j) * surface->pitch, top, bytes);
+  }
+  if (locked) SDL_UnlockSurface(surface);
+}
+
+void SdlWindow::DrawAll() {
+  SDL_Surface* surface = Surface();
+  if (surface == nullptr) return;
   for (int value = 0; value < 16; ++value) {
-    const Rgb c = ShownColour(static_cast<std::uint8_t>(value), backgroundColour);
-    argb[value] = 0xff000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    const Rgb c = ShownColour(static_cast<std::uint8_t>(value), shownBackground_);
+    colours_[value] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const std::uint8_t* source = screen.Pixels().data();
-  auto* row = static_cast<std::uint8_t*>(pixels);
-  for (int y = 0; y < height_; ++y, row += pitch, source += width_) {
-    auto* target = reinterpret_cast<Uint32*>(row);
-    for (int x = 0; x < width_; ++x) target[x] = argb[source[x] & 15];
-  }
-  SDL_UnlockTexture(texture_);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (hasPicture_) DrawRows(surface, 0, height_ - 1);
+  SDL_UpdateWindowSurface(window_);
+  lastSurface_ = surface;
+  lastSurfaceWidth_ = surface->w;
+  lastSurfaceHeight_ = surface->h;
 }
 
 void SdlWindow::Redraw() {
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (uploaded_) {
-    const PictureFit fit = FitPicture(outputWidth, outputHeight, width_, height_);
-    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  }
-  SDL_RenderPresent(renderer_);
+  DrawAll();
 }
 
 }  // namespace symdiag::sdl

@@ -1,16 +1,18 @@
-// The graphics window: an SDL window with the software renderer showing the
-// framebuffer at the largest integer scale that fits, centred on black,
-// nearest-neighbour so that every pixel stays a sharp square block.
+// The graphics window: an SDL window showing the framebuffer at the largest
+// integer scale that fits, centred on black, every pixel a sharp square
+// block. The picture is enlarged straight into the window's own software
+// surface (no renderer, no texture in between), and a picture that differs
+// from the last one in some rows only sends those rows to the display.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/framebuffer.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace symdiag::sdl {
 
@@ -47,17 +49,33 @@ class SdlWindow {
   // Draws the last picture again (after the window was resized or exposed).
   void Redraw();
   std::uint32_t Id() const { return id_; }
+  // The file descriptor of the display connection the window's events come
+  // in on (X11), to wait on it; -1 for other video drivers.
+  int EventConnection() const;
 
  private:
-  void Upload(const Framebuffer& screen, int backgroundColour);
+  // The window's surface, enlarged into from the picture, or null.
+  SDL_Surface* Surface();
+  // Picture rows first..last into the surface at `fit`.
+  void DrawRows(SDL_Surface* surface, int first, int last);
+  // The whole window: black around the picture, the picture, all sent.
+  void DrawAll();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   int width_;
   int height_;
   std::uint32_t id_ = 0;
-  bool uploaded_ = false;
+  // The picture last shown and the colour its value 0 showed in.
+  std::vector<std::uint8_t> shown_;
+  int shownBackground_ = -1;
+  bool hasPicture_ = false;
+  // The 16 colours in the surface's pixel format, for shownBackground_.
+  std::uint32_t colours_[16] = {};
+  // The surface the last picture went to; another one (after a resize) is
+  // drawn whole.
+  SDL_Surface* lastSurface_ = nullptr;
+  int lastSurfaceWidth_ = 0;
+  int lastSurfaceHeight_ = 0;
 };
 
 }  // namespace symdiag::sdl
