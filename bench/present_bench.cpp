@@ -1,49 +1,88 @@
-// Presenting a frame in the window: the palette conversion of the 640x480
-// framebuffer and its texture upload, and the whole present with the
-// renderer's enlargement to the window's scale. Runs on SDL's "dummy" video
-// driver (no display needed), or on the display when SDL_VIDEODRIVER says so.
+// Presenting a frame in the window as the user gets it: the 640x480
+// framebuffer enlarged into the window at the real scales 1, 2 and 3 and
+// sent to the X server (DISPLAY; bench/run.sh starts Xvfb when there is
+// none, and SDL_VIDEODRIVER=dummy measures without a display). Two kinds of
+// frame: a whole new picture (every row differs, as after a pass that moved
+// the symmetric diagram) and a cursor move (13 rows differ).
+// Budget: a whole frame at scale 2 within 1 ms, so that with the pass
+// (0.3 ms at 32767 observations) a key shows within 3 ms.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
+#include <string>
 
 #include "platform/framebuffer.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
 
-symdiag::Framebuffer DiagramLikeScreen() {
+symdiag::Framebuffer DiagramLikeScreen(int phase) {
   symdiag::Framebuffer screen(640, 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      if ((x * 7 + y * 13) % 29 == 0) screen.Set(x, y, 15);
+      if ((x * 7 + y * 13 + phase) % 29 == 0) screen.Set(x, y, 15);
     }
   }
   return screen;
 }
 
-void BM_PresentFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError(SDL_GetError());
-    return;
+// SDL's video for the benchmark, on the display when there is one.
+class Video {
+ public:
+  Video() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   }
+  ~Video() { SDL_Quit(); }
+  bool Ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+// range(0): the scale; range(1): 1 for a whole new picture, 0 for a cursor move.
+void BM_PresentFrame(benchmark::State& state) {
+  Video video;
+  if (!video.Ok()) return state.SkipWithError(SDL_GetError());
+  const int scale = static_cast<int>(state.range(0));
+  const bool whole = state.range(1) == 1;
   {
     symdiag::sdl::SdlWindow window(640, 480, "symdiag bench");
-    symdiag::Framebuffer screen = DiagramLikeScreen();
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(window.Id());
+    SDL_SetWindowSize(sdlWindow, 640 * scale, 480 * scale);
+    SDL_PumpEvents();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdlWindow, &width, &height);
+    if (width / 640 != scale || height / 480 != scale) {
+      state.SkipWithError(("the display holds no window at scale " + std::to_string(scale)).c_str());
+      return;
+    }
+    symdiag::Framebuffer frames[2] = {DiagramLikeScreen(0), DiagramLikeScreen(1)};
+    window.Present(frames[1], 1);
     int frame = 0;
     for (auto _ : state) {
-      // A changed pixel each frame, so that nothing can be skipped as unchanged.
-      screen.Set(frame % 640, 0, frame & 15);
       ++frame;
-      window.Present(screen, 1);
+      if (whole) {
+        window.Present(frames[frame & 1], 1);
+      } else {
+        // The rectangle cursor a step further: its rows only.
+        symdiag::Framebuffer& screen = frames[0];
+        for (int y = 93; y <= 105; ++y) screen.Set(51 + frame % 400, y, frame & 15);
+        window.Present(screen, 1);
+      }
     }
+    state.counters["scale"] = scale;
   }
-  SDL_Quit();
 }
-BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)
+    ->ArgNames({"scale", "whole"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
