@@ -55,7 +55,8 @@ void BM_PresentFrame(benchmark::State& state) {
     int height = 0;
     SDL_GetWindowSize(sdlWindow, &width, &height);
     if (width / 640 != scale || height / 480 != scale) {
-      state.SkipWithError(("the display holds no window at scale " + std::to_string(scale)).c_str());
+      state.SkipWithError(
+          ("the display holds no window at scale " + std::to_string(scale)).c_str());
       return;
     }
     symdiag::Framebuffer frames[2] = {DiagramLikeScreen(0), DiagramLikeScreen(1)};

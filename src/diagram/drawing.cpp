@@ -148,13 +148,13 @@ struct PointCounts {
 };
 
 // The discs of a pass in drawing order, observation i's before its mirrored
-// point's, so that a later point covers an earlier one. With `leaveOut` a
+// point's, so that a later point covers an earlier one. With `LeaveOut` a
 // disc is dropped when a later one of the same style stands at the same
 // centre: a disc's pixels depend only on its centre and style, so the later
 // one writes every pixel of the earlier one again with the same value,
 // over whatever was drawn between them, and the screen ends up the same.
-std::vector<PointDisc> PointDiscs(const DiagramState& s, const Graphics& g, bool leaveOut,
-                                  PointCounts& counts) {
+template <bool LeaveOut>
+std::vector<PointDisc> PointDiscs(const DiagramState& s, const Graphics& g, PointCounts& counts) {
   const int n = std::min({s.ObsCount, s.InWindow.Capacity(), s.ObsTime.Capacity(),
                           s.PlotX.Capacity(), s.PlotY.Capacity()});
   const bool symmetric = s.SymmetricOn == 1;
@@ -173,34 +173,30 @@ std::vector<PointDisc> PointDiscs(const DiagramState& s, const Graphics& g, bool
   const double timeOfMinimum = s.TimeOfMinimum;
   const double start = s.ViewTimeStart;
   const double end = s.ViewTimeEnd;
-  std::optional<CentreMarks> marks;
-  if (leaveOut) marks.emplace(g.Screen().Width(), g.Screen().Height());
+  CentreMarks marks(LeaveOut ? g.Screen().Width() : 0, LeaveOut ? g.Screen().Height() : 0);
   // Written at `count` whether kept or not, and kept by moving on: no
   // branch on the marks.
   const std::size_t most = static_cast<std::size_t>(n) + static_cast<std::size_t>(mirrorCount);
   const std::unique_ptr<PointDisc[]> kept(new PointDisc[most + 1]);
   std::size_t count = 0;
-  auto add = [&](std::int16_t x, std::int16_t y, bool mirrored) {
-    kept[count] = {x, y, mirrored};
-    count += (!marks || marks->FirstAt(x, y, mirrored)) ? 1 : 0;
-  };
+  int window = 0;
+  int after = 0;
   // Backwards, so that the last disc at a centre is the one met first.
   for (int i = n; i >= 1; --i) {
     if (i <= mirrorCount && mirrorShown[i] == 1 && start <= mirrorTime[i] && mirrorTime[i] <= end) {
-      add(mirrorX[i], mirrorY[i], true);
+      kept[count] = {mirrorX[i], mirrorY[i], true};
+      count += LeaveOut ? (marks.FirstAt(mirrorX[i], mirrorY[i], true) ? 1 : 0) : 1;
     }
     if (inWindow[i] == 1) {
-      ++counts.window;
-      if (symmetric) {
-        if (obsTime[i] > timeOfMinimum) {
-          ++counts.after;
-        } else {
-          ++counts.before;
-        }
-      }
-      add(plotX[i], plotY[i], false);
+      ++window;
+      after += obsTime[i] > timeOfMinimum ? 1 : 0;
+      kept[count] = {plotX[i], plotY[i], false};
+      count += LeaveOut ? (marks.FirstAt(plotX[i], plotY[i], false) ? 1 : 0) : 1;
     }
   }
+  counts.window = window;
+  counts.after = symmetric ? after : 0;
+  counts.before = symmetric ? window - after : 0;
   // Back into drawing order.
   return std::vector<PointDisc>(std::make_reverse_iterator(kept.get() + count),
                                 std::make_reverse_iterator(kept.get()));
@@ -215,7 +211,9 @@ void DrawPoints(DiagramState& s, Graphics& g) {
   const int mirrorColour = s.MirrorColour;
   const bool leaveOut = !g.Tracing() && s.ObsCount >= kLeaveOutCoveredFrom;
   PointCounts counts;
-  for (const PointDisc& disc : PointDiscs(s, g, leaveOut, counts)) {
+  const std::vector<PointDisc> discs =
+      leaveOut ? PointDiscs<true>(s, g, counts) : PointDiscs<false>(s, g, counts);
+  for (const PointDisc& disc : discs) {
     if (disc.mirrored) {
       pen.Colour(mirrorColour);
       pen.Fill(kHatchFill, mirrorColour);

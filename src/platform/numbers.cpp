@@ -1,5 +1,8 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -38,8 +41,86 @@ bool IsBlank(char c) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kFastDecimals = 17;
+
+constexpr std::array<std::uint64_t, kFastDecimals + 1> kPowersOfTen = [] {
+  std::array<std::uint64_t, kFastDecimals + 1> powers{};
+  std::uint64_t power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// v (finite, |v| < 2^63 / 10^decimals) times 10^decimals rounded to the
+// nearest whole number, an exact half to the even one: the exact value of
+// the double, v = m 2^e, so the result is the one printf rounds to.
+std::uint64_t ScaledAndRounded(double v, int decimals) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int e = biased == 0 ? -1074 : biased - 1075;
+  using Wide = unsigned __int128;
+  const Wide n = Wide(m) * kPowersOfTen[static_cast<std::size_t>(decimals)];
+  if (e >= 0) return static_cast<std::uint64_t>(n << e);
+  const int shift = -e;
+  // n < 2^110 stays below half of 2^shift: it rounds to 0.
+  if (shift > 110) return 0;
+  const Wide q = n >> shift;
+  const Wide rest = n - (q << shift);
+  const Wide half = Wide(1) << (shift - 1);
+  const bool up = rest > half || (rest == half && (q & 1) != 0);
+  return static_cast<std::uint64_t>(q) + (up ? 1 : 0);
+}
+
+}  // namespace
+
+// printf's %*.*f without printf for the common case (a finite value whose
+// digits fit 64 bits, up to 17 decimals): the same digits and rounding,
+// much faster. Everything else goes to printf itself.
+void AppendFixed(std::string& out, double v, int width, int decimals) {
+  const bool fast =
+      decimals >= 0 && decimals <= kFastDecimals && std::isfinite(v) &&
+      std::fabs(v) <
+          9.2e18 /
+              static_cast<double>(
+                  kPowersOfTen[static_cast<std::size_t>(std::clamp(decimals, 0, kFastDecimals))]);
+  if (!fast) {
+    out += Printf("%*.*f", width, decimals, v);
+    return;
+  }
+  const std::uint64_t scaled = ScaledAndRounded(v, decimals);
+  const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(decimals)];
+  char digits[48];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  std::uint64_t fractionPart = scaled % unit;
+  for (int k = 0; k < decimals; ++k) {
+    *--at = static_cast<char>('0' + fractionPart % 10);
+    fractionPart /= 10;
+  }
+  if (decimals > 0) *--at = '.';
+  std::uint64_t whole = scaled / unit;
+  do {
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  // The sign of a negative value stays even when it rounds to zero, as
+  // printf keeps it ("-0.00000").
+  if (std::signbit(v)) *--at = '-';
+  const auto length = static_cast<int>(end - at);
+  if (width > length) out.append(static_cast<std::size_t>(width - length), ' ');
+  out.append(at, end);
+}
+
 std::string FormatFixed(double v, int width, int decimals) {
-  return Printf("%*.*f", width, decimals, v);
+  std::string text;
+  AppendFixed(text, v, width, decimals);
+  return text;
 }
 
 std::string FormatInteger(long long v, int width) {

@@ -34,6 +34,9 @@ std::int16_t ClampToInteger16(long long v);
 // Fixed notation: `decimals` decimals, right-aligned in at least `width`
 // characters, never cut by the width (as printf's %*.*f).
 std::string FormatFixed(double v, int width, int decimals);
+// Appends what FormatFixed(v, width, decimals) gives, for the long loops
+// (the corrected data file writes two numbers a line).
+void AppendFixed(std::string& out, double v, int width, int decimals);
 
 // An integer right-aligned in at least `width` characters.
 std::string FormatInteger(long long v, int width);

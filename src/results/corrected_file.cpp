@@ -86,8 +86,8 @@ std::string CorrectedContent(const DiagramState& s) {
   for (int i = 1; i <= s.ObsCount; ++i) {
     if (s.Deleted[i] != 0) continue;
     const double magnitude = s.MagnitudesReversed == 1 ? -s.ObsMag[i] : s.ObsMag[i];
-    content += FormatFixed(s.ObsTime[i], 10, 5);
-    content += FormatFixed(magnitude, 10, 5);
+    AppendFixed(content, s.ObsTime[i], 10, 5);
+    AppendFixed(content, magnitude, 10, 5);
     content += "\r\n";
   }
   return content;

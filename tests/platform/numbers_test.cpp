@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace symdiag {
 namespace {
@@ -79,6 +83,74 @@ TEST(FormatFixed, HugeValuesAndNonNumbersPrintWhole) {
   EXPECT_EQ(FormatFixed(kInf, 6, 2), "   inf");
   EXPECT_EQ(FormatFixed(-kInf, 6, 2), "  -inf");
   EXPECT_EQ(FormatFixed(kNaN, 5, 2), "  nan");
+}
+
+// The fast fixed formatting must give printf's bytes for every double: a
+// large table of random bit patterns and of random values in the ranges
+// data files hold, exact halves at every number of decimals, the edges of
+// the fast path, negative zero and values rounding to zero, non-numbers.
+std::string PrintfFixed(double v, int width, int decimals) {
+  char text[512];
+  std::snprintf(text, sizeof text, "%*.*f", width, decimals, v);
+  return text;
+}
+
+TEST(FormatFixed, GivesPrintfsBytesForEveryDouble) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                -0.000001,
+                                0.000005,
+                                -0.000005,
+                                0.015625,  // 1562.5 hundred-thousandths: to the even 1562
+                                0.046875,  // 4687.5: to the even 4688
+                                -0.015625,
+                                2.5,
+                                0.5,
+                                1.5,
+                                9.999995,
+                                -9.999995,
+                                99999.999995,
+                                2451000.123455,
+                                2458739.92910,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN(),
+                                9.2e13,
+                                9.19999e13,
+                                9.2e18,
+                                1e300};
+  // Exact halves of the last decimal at every scale: k / 2^j.
+  for (int j = 1; j <= 30; ++j)
+    for (int k = -41; k <= 41; k += 2) values.push_back(std::ldexp(k, -j));
+  std::mt19937_64 random(20261223);
+  for (int k = 0; k < 30000; ++k) values.push_back(std::bit_cast<double>(random()));
+  std::uniform_real_distribution<double> times(2400000.0, 2470000.0);
+  std::uniform_real_distribution<double> magnitudes(-30.0, 30.0);
+  for (int k = 0; k < 30000; ++k) {
+    values.push_back(times(random));
+    values.push_back(magnitudes(random));
+    // Values a few units in the last place from a half of the last decimal.
+    const double half = (std::floor(times(random) * 1e5) + 0.5) / 1e5;
+    values.push_back(std::nextafter(half, 0.0));
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 1e300));
+  }
+  for (const double v : values) {
+    for (const auto& [width, decimals] : {std::pair{10, 5}, std::pair{13, 5}, std::pair{20, 10},
+                                          std::pair{6, 2}, std::pair{0, 0}, std::pair{1, 17}}) {
+      const std::string want = PrintfFixed(v, width, decimals);
+      ASSERT_EQ(FormatFixed(v, width, decimals), want)
+          << std::hexfloat << v << " " << width << "." << decimals;
+      std::string appended = "x";
+      AppendFixed(appended, v, width, decimals);
+      ASSERT_EQ(appended, "x" + want);
+    }
+  }
 }
 
 TEST(FormatInteger, RightAlignedInTheWidth) {
