@@ -1,7 +1,11 @@
 // Start-up to exit of the whole program in a directory of 92 data files:
-// `symdiag-script --keys Esc` as a process (what a user waits for), and the
-// same run in process (the program's own share of it).
+// `symdiag-script --keys Esc` as a process started without a shell (what a
+// user waits for), and the same run in process (the program's own share of
+// it). Budget: 2.5 ms for the process.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +15,8 @@
 
 #include "platform/scripted/script_runner.h"
 #include "shell/shell.h"
+
+extern char** environ;
 
 namespace {
 
@@ -43,12 +49,29 @@ const fs::path& MenuDirectory() {
   return files.dir;
 }
 
+// The program as its own process, started directly (no shell in between)
+// in the menu directory, its output to /dev/null.
 void BM_StartupProcess(benchmark::State& state) {
-  const std::string command = "cd '" + MenuDirectory().string() +
-                              "' && '" SYMDIAG_SCRIPT_BIN "' --keys Esc >/dev/null 2>&1";
+  const std::string dir = MenuDirectory().string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char program[] = SYMDIAG_SCRIPT_BIN;
+  char keysOption[] = "--keys";
+  char keys[] = "Esc";
+  char* argv[] = {program, keysOption, keys, nullptr};
   for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("symdiag-script failed");
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("symdiag-script failed");
+      break;
+    }
   }
+  posix_spawn_file_actions_destroy(&actions);
 }
 BENCHMARK(BM_StartupProcess)->Unit(benchmark::kMillisecond);
 

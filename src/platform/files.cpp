@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace symdiag {
@@ -28,24 +29,41 @@ bool MatchesExtension(const std::string& name, std::string_view extension) {
 
 }  // namespace
 
-std::vector<std::string> FindFiles(std::string_view mask, const std::string& directory) {
-  std::vector<std::string> names;
+std::vector<std::vector<std::string>> FindFilesByMask(const std::vector<std::string_view>& masks,
+                                                      const std::string& directory) {
+  std::vector<std::vector<std::string>> lists(masks.size());
   // Only masks of the form "*.ext" are used; any other mask lists nothing.
-  if (mask.size() < 2 || mask.substr(0, 2) != "*.") return names;
-  const std::string_view extension = mask.substr(2);
+  std::vector<std::optional<std::string_view>> extensions;
+  for (const std::string_view mask : masks) {
+    if (mask.size() < 2 || mask.substr(0, 2) != "*.") {
+      extensions.emplace_back();
+    } else {
+      extensions.emplace_back(mask.substr(2));
+    }
+  }
   std::error_code error;
   fs::directory_iterator entry(directory, error);
   // A directory that fails part way yields what was found before the failure.
   for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
     std::string name = entry->path().filename().string();
     if (name.empty() || name.front() == '.') continue;
+    // The name first: only a name that some mask takes is looked at further.
+    std::vector<std::size_t> taking;
+    for (std::size_t k = 0; k < masks.size(); ++k) {
+      if (extensions[k] && MatchesExtension(name, *extensions[k])) taking.push_back(k);
+    }
+    if (taking.empty()) continue;
     std::error_code statusError;
     // Follows links: a link to a data file is listed, a link to a directory is not.
     if (!entry->is_regular_file(statusError)) continue;
-    if (MatchesExtension(name, extension)) names.push_back(std::move(name));
+    for (const std::size_t k : taking) lists[k].push_back(name);
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  for (std::vector<std::string>& names : lists) std::sort(names.begin(), names.end());
+  return lists;
+}
+
+std::vector<std::string> FindFiles(std::string_view mask, const std::string& directory) {
+  return std::move(FindFilesByMask({mask}, directory).front());
 }
 
 bool RegularFileExists(const std::string& path) {

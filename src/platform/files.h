@@ -19,6 +19,9 @@ namespace symdiag {
 // lists "x.pp"); no directories, no names beginning with "."; sorted by byte
 // order.
 std::vector<std::string> FindFiles(std::string_view mask, const std::string& directory = ".");
+// FindFiles for each of `masks` (list k for mask k), the directory read once.
+std::vector<std::vector<std::string>> FindFilesByMask(const std::vector<std::string_view>& masks,
+                                                      const std::string& directory = ".");
 
 // True when `path` names an existing regular file.
 bool RegularFileExists(const std::string& path);

@@ -1,6 +1,10 @@
 #include "shell/file_menu.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -67,7 +71,11 @@ void RefuseNumber(Platform& p) {
 }  // namespace
 
 void AddMatches(ShellState& sh, std::string_view mask) {
-  for (const std::string& name : FindFiles(mask)) {
+  AddNames(sh, FindFiles(mask));
+}
+
+void AddNames(ShellState& sh, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
     if (sh.FileCount >= kMaxMenuFiles) return;
     sh.DataFileList.push_back(name);
     sh.FileCount = static_cast<int>(sh.DataFileList.size());
@@ -77,7 +85,9 @@ void AddMatches(ShellState& sh, std::string_view mask) {
 void GatherDataFiles(ShellState& sh) {
   sh.DataFileList.clear();
   sh.FileCount = 0;
-  for (const char* mask : kDataFileMasks) AddMatches(sh, mask);
+  // One look at the directory for all masks, the names added mask by mask.
+  const std::vector<std::string_view> masks(std::begin(kDataFileMasks), std::end(kDataFileMasks));
+  for (const std::vector<std::string>& names : FindFilesByMask(masks)) AddNames(sh, names);
 }
 
 std::string MenuLine(int k, const std::string& entry) {

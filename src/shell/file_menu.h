@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "observations/diagram_state.h"
 #include "platform/platform.h"
@@ -29,7 +30,10 @@ inline constexpr std::size_t kMaxNumberEntry = 255;
 // Appends the names matching `mask` in the working directory while fewer
 // than kMaxMenuFiles are held.
 void AddMatches(ShellState& sh, std::string_view mask);
-// FileCount := 0, then AddMatches for every mask in its order.
+// Appends `names` in their order while fewer than kMaxMenuFiles are held.
+void AddNames(ShellState& sh, const std::vector<std::string>& names);
+// FileCount := 0, then the matches of every mask in its order, as
+// AddMatches would add them (the directory is read once for all).
 void GatherDataFiles(ShellState& sh);
 
 // Entry k as the menu writes it: k in 4 characters, ".", the entry.
