@@ -95,6 +95,21 @@ TEST_F(FindFilesTest, MatchesTheLastExtensionRegardlessOfCase) {
   for (const Case& c : cases) EXPECT_EQ(FindFiles(c.mask), c.names) << c.mask;
 }
 
+// One reading of the directory for several masks lists for each mask what
+// FindFiles lists for it alone, a name taken by two masks in both.
+TEST_F(FindFilesTest, SeveralMasksAtOnceListWhatEachListsAlone) {
+  const std::vector<std::string_view> masks = {"*.dat", "*.p",   "*.pp",  "*.ss",
+                                               "*.sec", "*.DAT", "noext", "*.bak"};
+  const std::vector<std::vector<std::string>> lists = FindFilesByMask(masks);
+  ASSERT_EQ(lists.size(), masks.size());
+  for (std::size_t k = 0; k < masks.size(); ++k)
+    EXPECT_EQ(lists[k], FindFiles(masks[k])) << masks[k];
+  EXPECT_EQ(lists[0], (std::vector<std::string>{"ALGOL.DAT", "algol.dat", "b.Dat", "link.dat"}));
+  EXPECT_EQ(lists[6], std::vector<std::string>{});
+  EXPECT_EQ(FindFilesByMask({"*.dat"}, "no-such-directory"),
+            std::vector<std::vector<std::string>>{{}});
+}
+
 TEST_F(FindFilesTest, SearchesTheGivenDirectory) {
   fs::create_directory("sub");
   WriteBytes("sub/Z.pri", "");
