@@ -96,14 +96,6 @@ class Pen {
   int fillColour_ = -1;
 };
 
-// One disc of a pass: an observation (solid) or a point of the symmetric
-// diagram (hatched).
-struct PointDisc {
-  std::int16_t x;
-  std::int16_t y;
-  bool mirrored;
-};
-
 // The centres on the screen at which a disc of each style was met, one bit
 // each, looked up and set without a branch (the lookups go every way in a
 // dense light curve).
@@ -114,19 +106,20 @@ class CentreMarks {
         height_(static_cast<unsigned>(std::max(height, 0))),
         styleBits_(64 * ((static_cast<std::size_t>(width_) * height_ + 64) / 64)),
         bits_(2 * styleBits_ / 64) {}
-  // False when a disc of this style was met at (x, y) before; a centre off
-  // the screen counts as never met (it shares one spare bit that nothing
-  // reads).
-  bool FirstAt(int x, int y, bool mirrored) {
+  // For a disc that is drawn (`drawn`): whether it is the first of its
+  // style met at (x, y), which marks the centre. A centre off the screen
+  // counts as never met (it shares one spare bit that nothing reads); a
+  // disc not drawn marks nothing and gives false.
+  bool FirstAt(int x, int y, bool mirrored, bool drawn) {
     const bool onScreen =
         (static_cast<unsigned>(x) < width_) & (static_cast<unsigned>(y) < height_);
     const std::size_t pixel = onScreen ? static_cast<std::size_t>(y) * width_ + x : styleBits_ - 1;
     const std::size_t bit = pixel + (mirrored ? styleBits_ : 0);
     std::uint64_t& word = bits_[bit / 64];
-    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    const std::uint64_t mask = (drawn ? std::uint64_t{1} : 0) << (bit % 64);
     const bool met = (word & mask) != 0;
     word |= mask;
-    return !onScreen | !met;
+    return drawn & (!onScreen | !met);
   }
 
  private:
@@ -141,27 +134,28 @@ class CentreMarks {
 // marks would cost more than it saves.
 constexpr int kLeaveOutCoveredFrom = 2048;
 
+constexpr std::uint8_t kDrawObservation = 1;
+constexpr std::uint8_t kDrawMirrored = 2;
+
 struct PointCounts {
   int window = 0;
   int before = 0;
   int after = 0;
 };
 
-// The discs of a pass in drawing order, observation i's before its mirrored
-// point's, so that a later point covers an earlier one. With `LeaveOut` a
-// disc is dropped when a later one of the same style stands at the same
-// centre: a disc's pixels depend only on its centre and style, so the later
-// one writes every pixel of the earlier one again with the same value,
-// over whatever was drawn between them, and the screen ends up the same.
+// Which discs of a pass are drawn: for point i, kDrawObservation when
+// observation i is visible, kDrawMirrored when its mirrored point is shown
+// and in the time range; and the counts of the visible observations. The
+// drawing order is observation i's disc before its mirrored point's, so
+// that a later point covers an earlier one. With `LeaveOut` a disc is
+// dropped when a later one of the same style stands at the same centre: a
+// disc's pixels depend only on its centre and style, so the later one
+// writes every pixel of the earlier one again with the same value, over
+// whatever was drawn between them, and the screen ends up the same.
 template <bool LeaveOut>
-std::vector<PointDisc> PointDiscs(const DiagramState& s, const Graphics& g, PointCounts& counts) {
-  const int n = std::min({s.ObsCount, s.InWindow.Capacity(), s.ObsTime.Capacity(),
-                          s.PlotX.Capacity(), s.PlotY.Capacity()});
+void ChooseDiscs(const DiagramState& s, const Graphics& g, std::uint8_t* draw, int n,
+                 int mirrorCount, PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
-  const int mirrorCount = !symmetric
-                              ? 0
-                              : std::min({n, s.MirrorShown.Capacity(), s.MirrorTime.Capacity(),
-                                          s.MirrorPlotX.Capacity(), s.MirrorPlotY.Capacity()});
   const int* inWindow = s.InWindow.Raw();
   const double* obsTime = s.ObsTime.Raw();
   const std::int16_t* plotX = s.PlotX.Raw();
@@ -174,32 +168,26 @@ std::vector<PointDisc> PointDiscs(const DiagramState& s, const Graphics& g, Poin
   const double start = s.ViewTimeStart;
   const double end = s.ViewTimeEnd;
   CentreMarks marks(LeaveOut ? g.Screen().Width() : 0, LeaveOut ? g.Screen().Height() : 0);
-  // Written at `count` whether kept or not, and kept by moving on: no
-  // branch on the marks.
-  const std::size_t most = static_cast<std::size_t>(n) + static_cast<std::size_t>(mirrorCount);
-  const std::unique_ptr<PointDisc[]> kept(new PointDisc[most + 1]);
-  std::size_t count = 0;
   int window = 0;
   int after = 0;
   // Backwards, so that the last disc at a centre is the one met first.
   for (int i = n; i >= 1; --i) {
-    if (i <= mirrorCount && mirrorShown[i] == 1 && start <= mirrorTime[i] && mirrorTime[i] <= end) {
-      kept[count] = {mirrorX[i], mirrorY[i], true};
-      count += LeaveOut ? (marks.FirstAt(mirrorX[i], mirrorY[i], true) ? 1 : 0) : 1;
+    bool mirrored = false;
+    if (i <= mirrorCount) {
+      const double t = mirrorTime[i];
+      mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
+      if (LeaveOut) mirrored = marks.FirstAt(mirrorX[i], mirrorY[i], true, mirrored);
     }
-    if (inWindow[i] == 1) {
-      ++window;
-      after += obsTime[i] > timeOfMinimum ? 1 : 0;
-      kept[count] = {plotX[i], plotY[i], false};
-      count += LeaveOut ? (marks.FirstAt(plotX[i], plotY[i], false) ? 1 : 0) : 1;
-    }
+    bool observed = inWindow[i] == 1;
+    window += observed ? 1 : 0;
+    if (symmetric) after += (observed & (obsTime[i] > timeOfMinimum)) ? 1 : 0;
+    if (LeaveOut) observed = marks.FirstAt(plotX[i], plotY[i], false, observed);
+    draw[i] = static_cast<std::uint8_t>((observed ? kDrawObservation : 0) |
+                                        (mirrored ? kDrawMirrored : 0));
   }
   counts.window = window;
   counts.after = symmetric ? after : 0;
   counts.before = symmetric ? window - after : 0;
-  // Back into drawing order.
-  return std::vector<PointDisc>(std::make_reverse_iterator(kept.get() + count),
-                                std::make_reverse_iterator(kept.get()));
 }
 
 // Observations as solid discs, the symmetric diagram's points as hatched
@@ -209,19 +197,37 @@ void DrawPoints(DiagramState& s, Graphics& g) {
   Pen pen(g);
   pen.Colour(s.MirrorColour);
   const int mirrorColour = s.MirrorColour;
-  const bool leaveOut = !g.Tracing() && s.ObsCount >= kLeaveOutCoveredFrom;
+  const int n = std::min({s.ObsCount, s.InWindow.Capacity(), s.ObsTime.Capacity(),
+                          s.PlotX.Capacity(), s.PlotY.Capacity()});
+  const int mirrorCount = s.SymmetricOn != 1
+                              ? 0
+                              : std::min({n, s.MirrorShown.Capacity(), s.MirrorTime.Capacity(),
+                                          s.MirrorPlotX.Capacity(), s.MirrorPlotY.Capacity()});
+  const bool leaveOut = !g.Tracing() && n >= kLeaveOutCoveredFrom;
   PointCounts counts;
-  const std::vector<PointDisc> discs =
-      leaveOut ? PointDiscs<true>(s, g, counts) : PointDiscs<false>(s, g, counts);
-  for (const PointDisc& disc : discs) {
-    if (disc.mirrored) {
-      pen.Colour(mirrorColour);
-      pen.Fill(kHatchFill, mirrorColour);
-    } else {
+  std::vector<std::uint8_t> draw(static_cast<std::size_t>(std::max(n, 0)) + 1);
+  if (leaveOut) {
+    ChooseDiscs<true>(s, g, draw.data(), n, mirrorCount, counts);
+  } else {
+    ChooseDiscs<false>(s, g, draw.data(), n, mirrorCount, counts);
+  }
+  const std::int16_t* plotX = s.PlotX.Raw();
+  const std::int16_t* plotY = s.PlotY.Raw();
+  const std::int16_t* mirrorX = s.MirrorPlotX.Raw();
+  const std::int16_t* mirrorY = s.MirrorPlotY.Raw();
+  for (int i = 1; i <= n; ++i) {
+    const std::uint8_t which = draw[static_cast<std::size_t>(i)];
+    if (which == 0) continue;
+    if ((which & kDrawObservation) != 0) {
       pen.Colour(kDrawColour);
       pen.Fill(kSolidFill, kDrawColour);
+      g.PieSlice(plotX[i], plotY[i], 0, 360, kDiscRadius);
     }
-    g.PieSlice(disc.x, disc.y, 0, 360, kDiscRadius);
+    if ((which & kDrawMirrored) != 0) {
+      pen.Colour(mirrorColour);
+      pen.Fill(kHatchFill, mirrorColour);
+      g.PieSlice(mirrorX[i], mirrorY[i], 0, 360, kDiscRadius);
+    }
   }
   s.WindowCount = counts.window;
   s.CountBefore = counts.before;

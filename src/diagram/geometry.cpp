@@ -1,6 +1,7 @@
 #include "diagram/geometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/numbers.h"
@@ -62,13 +63,12 @@ class AxisMapping {
   // Only for a usable axis.
   bool Fast(double v, double shift, int& rounded) const {
     const double fast = (v - low_) * scale_ + shift;
-    const double nearest = (fast + kRoundingBias) - kRoundingBias;
-    // Held inside the range before it becomes an integer (NaN too), so that
-    // the conversion is always defined; whatever it gives is only used when
-    // the mapping is sure.
-    double held = nearest > -kFastLimit ? nearest : -kFastLimit;
-    held = held < kFastLimit ? held : kFastLimit;
-    rounded = static_cast<int>(held);
+    const double biased = fast + kRoundingBias;
+    const double nearest = biased - kRoundingBias;
+    // The integer stands in the low bits of the biased sum (two's
+    // complement); only used when the mapping is sure, well inside 32 bits.
+    rounded =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(biased)));
     return (std::fabs(fast) < kFastLimit) & (std::fabs(fast - nearest) < kHalfMargin);
   }
 
