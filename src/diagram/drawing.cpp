@@ -96,25 +96,24 @@ class Pen {
   int fillColour_ = -1;
 };
 
-// The centres on the screen at which a disc of each style was met, one bit
-// each, looked up and set without a branch (the lookups go every way in a
-// dense light curve).
+// The centres on the screen at which a disc was met, one bit each, looked
+// up and set without a branch (the lookups go every way in a dense light
+// curve).
 class CentreMarks {
  public:
   CentreMarks(int width, int height)
       : width_(static_cast<unsigned>(std::max(width, 0))),
         height_(static_cast<unsigned>(std::max(height, 0))),
-        styleBits_(64 * ((static_cast<std::size_t>(width_) * height_ + 64) / 64)),
-        bits_(2 * styleBits_ / 64) {}
-  // For a disc that is drawn (`drawn`): whether it is the first of its
-  // style met at (x, y), which marks the centre. A centre off the screen
-  // counts as never met (it shares one spare bit that nothing reads); a
-  // disc not drawn marks nothing and gives false.
-  bool FirstAt(int x, int y, bool mirrored, bool drawn) {
+        spare_(static_cast<std::size_t>(width_) * height_),
+        bits_(spare_ / 64 + 1) {}
+  // For a disc that is drawn (`drawn`): whether it is the first met at
+  // (x, y), which marks the centre. A centre off the screen counts as never
+  // met (it uses a spare bit that nothing reads); a disc not drawn marks
+  // nothing and gives false.
+  bool FirstAt(int x, int y, bool drawn) {
     const bool onScreen =
         (static_cast<unsigned>(x) < width_) & (static_cast<unsigned>(y) < height_);
-    const std::size_t pixel = onScreen ? static_cast<std::size_t>(y) * width_ + x : styleBits_ - 1;
-    const std::size_t bit = pixel + (mirrored ? styleBits_ : 0);
+    const std::size_t bit = onScreen ? static_cast<std::size_t>(y) * width_ + x : spare_;
     std::uint64_t& word = bits_[bit / 64];
     const std::uint64_t mask = (drawn ? std::uint64_t{1} : 0) << (bit % 64);
     const bool met = (word & mask) != 0;
@@ -125,7 +124,7 @@ class CentreMarks {
  private:
   unsigned width_;
   unsigned height_;
-  std::size_t styleBits_;  // a whole number of words, the spare bit included
+  std::size_t spare_;
   std::vector<std::uint64_t> bits_;
 };
 
@@ -148,10 +147,10 @@ struct PointCounts {
 // and in the time range; and the counts of the visible observations. The
 // drawing order is observation i's disc before its mirrored point's, so
 // that a later point covers an earlier one. With `LeaveOut` a disc is
-// dropped when a later one of the same style stands at the same centre: a
-// disc's pixels depend only on its centre and style, so the later one
-// writes every pixel of the earlier one again with the same value, over
-// whatever was drawn between them, and the screen ends up the same.
+// dropped when a later disc stands at the same centre: every disc has the
+// same radius and writes every pixel within it (a hatched one its clear
+// pixels too), so the later one writes all pixels of the earlier one again,
+// over whatever was drawn between them, and the screen ends up the same.
 template <bool LeaveOut>
 void ChooseDiscs(const DiagramState& s, const Graphics& g, std::uint8_t* draw, int n,
                  int mirrorCount, PointCounts& counts) {
@@ -176,12 +175,12 @@ void ChooseDiscs(const DiagramState& s, const Graphics& g, std::uint8_t* draw, i
     if (i <= mirrorCount) {
       const double t = mirrorTime[i];
       mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
-      if (LeaveOut) mirrored = marks.FirstAt(mirrorX[i], mirrorY[i], true, mirrored);
+      if (LeaveOut) mirrored = marks.FirstAt(mirrorX[i], mirrorY[i], mirrored);
     }
     bool observed = inWindow[i] == 1;
     window += observed ? 1 : 0;
     if (symmetric) after += (observed & (obsTime[i] > timeOfMinimum)) ? 1 : 0;
-    if (LeaveOut) observed = marks.FirstAt(plotX[i], plotY[i], false, observed);
+    if (LeaveOut) observed = marks.FirstAt(plotX[i], plotY[i], observed);
     draw[i] = static_cast<std::uint8_t>((observed ? kDrawObservation : 0) |
                                         (mirrored ? kDrawMirrored : 0));
   }

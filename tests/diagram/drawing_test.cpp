@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "diagram/geometry.h"
+#include "diagram/symmetric.h"
 #include "diagram_test_support.h"
+#include "observations/visibility.h"
 
 namespace symdiag {
 namespace {
@@ -318,6 +322,64 @@ TEST_F(ModeMarkTest, BlankWhileADeterminationIsUnderWay) {
     s.ResultsShown = c.results;
     ShowModeMark(s, p);
     EXPECT_EQ(LitCornerPixels(), 0) << c.symmetric << c.minimum << c.results;
+  }
+}
+
+// A dense light curve leaves out the discs a later disc of the same style
+// covers; the screen must be exactly the one every disc drawn in order
+// gives (what the trace shows). Cases: plain, symmetric with the mirrored
+// curve shifted over the observed one, both mirror colours, deleted points,
+// a zoomed window with points beyond it, and mirrored points mapped off the
+// screen.
+TEST(DrawingDenseCurve, LeavingOutCoveredDiscsKeepsEveryPixel) {
+  struct Case {
+    const char* name;
+    bool symmetric;
+    int mirrorColour;
+    double shift;          // of the mirrored times, in days
+    double zoom;           // the time window as a part of the data's span
+    double magnitudeZoom;  // the magnitude window likewise
+  };
+  const Case cases[] = {
+      {"plain", false, 14, 0, 1.0, 1.0},
+      {"symmetric", true, 14, 0.003, 1.0, 1.0},
+      {"symmetric white", true, 63, -0.01, 1.0, 1.0},
+      {"zoomed", true, 14, 0.002, 0.3, 0.5},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::uint8_t>> screens;
+    for (const bool trace : {true, false}) {
+      test::TestPlatform p;
+      DiagramState s;
+      test::OpenScreen(s, p);
+      p.SetTrace(trace);
+      std::vector<test::Observation> obs;
+      std::uint32_t seed = 99;
+      for (int i = 0; i < 6000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double t = 2451000.3 + 0.2 * i / 5999.0;
+        const double phase = (t - 2451000.4) / 0.04;
+        obs.push_back(
+            {t, 10.2 + 1.4 * std::exp(-phase * phase) + (seed >> 8) / double(1u << 24) * 0.05});
+      }
+      test::LoadObservations(s, obs);
+      for (int i = 1; i <= s.ObsCount; i += 7) s.Deleted[i] = 1;
+      const double span = s.ViewTimeEnd - s.ViewTimeStart;
+      s.ViewTimeStart += span * (1 - c.zoom) / 2;
+      s.ViewTimeEnd -= span * (1 - c.zoom) / 2;
+      s.ViewMagMax -= (s.ViewMagMax - s.ViewMagMin) * (1 - c.magnitudeZoom);
+      ComputeVisibility(s);
+      if (c.symmetric) {
+        AddSymmetricDiagram(s);
+        for (int j = 1; j <= s.ObsCount; ++j) s.MirrorTime[j] += c.shift;
+        s.MirrorColour = c.mirrorColour;
+        s.MirrorMag[5] = 1e6;  // mapped far below the screen
+        s.MirrorMag[9] = -1e6;
+      }
+      DrawDiagram(s, p);
+      screens.push_back(p.Gfx().Screen().Pixels());
+    }
+    EXPECT_TRUE(screens[0] == screens[1]) << c.name;
   }
 }
 
