@@ -106,8 +106,11 @@ class RunningSymdiag {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string previous = fs::current_path().string();
     fs::current_path(dir);
-    char* argv[] = {const_cast<char*>(SYMDIAG_BIN), nullptr};
-    if (posix_spawn(&pid_, SYMDIAG_BIN, &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    // SYMDIAG_BENCH_PROGRAM measures another build of the program.
+    const char* chosen = std::getenv("SYMDIAG_BENCH_PROGRAM");
+    const std::string program = chosen != nullptr ? chosen : SYMDIAG_BIN;
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
     fs::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[0]);

@@ -96,32 +96,38 @@ class Pen {
   int fillColour_ = -1;
 };
 
-// The centres on the screen at which a disc was met, one bit each, looked
-// up and set without a branch (the lookups go every way in a dense light
-// curve).
+// The centres in a box (the plot area) at which a disc was met, one bit
+// each, looked up and set without a branch (the lookups go every way in a
+// dense light curve). The box keeps the bits few enough to stay in the
+// processor's nearest cache.
 class CentreMarks {
  public:
-  CentreMarks(int width, int height)
-      : width_(static_cast<unsigned>(std::max(width, 0))),
+  CentreMarks(int left, int top, int width, int height)
+      : left_(left),
+        top_(top),
+        width_(static_cast<unsigned>(std::max(width, 0))),
         height_(static_cast<unsigned>(std::max(height, 0))),
         spare_(static_cast<std::size_t>(width_) * height_),
         bits_(spare_ / 64 + 1) {}
   // For a disc that is drawn (`drawn`): whether it is the first met at
-  // (x, y), which marks the centre. A centre off the screen counts as never
-  // met (it uses a spare bit that nothing reads); a disc not drawn marks
-  // nothing and gives false.
+  // (x, y), which marks the centre. A centre outside the box counts as
+  // never met (it uses a spare bit that nothing reads); a disc not drawn
+  // marks nothing and gives false.
   bool FirstAt(int x, int y, bool drawn) {
-    const bool onScreen =
-        (static_cast<unsigned>(x) < width_) & (static_cast<unsigned>(y) < height_);
-    const std::size_t bit = onScreen ? static_cast<std::size_t>(y) * width_ + x : spare_;
+    const auto column = static_cast<unsigned>(x - left_);
+    const auto row = static_cast<unsigned>(y - top_);
+    const bool inside = (column < width_) & (row < height_);
+    const std::size_t bit = inside ? static_cast<std::size_t>(row) * width_ + column : spare_;
     std::uint64_t& word = bits_[bit / 64];
     const std::uint64_t mask = (drawn ? std::uint64_t{1} : 0) << (bit % 64);
     const bool met = (word & mask) != 0;
     word |= mask;
-    return drawn & (!onScreen | !met);
+    return drawn & (!inside | !met);
   }
 
  private:
+  int left_;
+  int top_;
   unsigned width_;
   unsigned height_;
   std::size_t spare_;
@@ -152,8 +158,8 @@ struct PointCounts {
 // pixels too), so the later one writes all pixels of the earlier one again,
 // over whatever was drawn between them, and the screen ends up the same.
 template <bool LeaveOut>
-void ChooseDiscs(const DiagramState& s, const Graphics& g, std::uint8_t* draw, int n,
-                 int mirrorCount, PointCounts& counts) {
+void ChooseDiscs(const DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
+                 PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
   const int* inWindow = s.InWindow.Raw();
   const double* obsTime = s.ObsTime.Raw();
@@ -166,7 +172,9 @@ void ChooseDiscs(const DiagramState& s, const Graphics& g, std::uint8_t* draw, i
   const double timeOfMinimum = s.TimeOfMinimum;
   const double start = s.ViewTimeStart;
   const double end = s.ViewTimeEnd;
-  CentreMarks marks(LeaveOut ? g.Screen().Width() : 0, LeaveOut ? g.Screen().Height() : 0);
+  // The plot area, where the visible observations stand.
+  CentreMarks marks(kPlotLeft, kPlotTop, LeaveOut ? s.PlotWidth + 1 : 0,
+                    LeaveOut ? s.PlotHeight + 1 : 0);
   int window = 0;
   int after = 0;
   // Backwards, so that the last disc at a centre is the one met first.
@@ -206,9 +214,9 @@ void DrawPoints(DiagramState& s, Graphics& g) {
   PointCounts counts;
   std::vector<std::uint8_t> draw(static_cast<std::size_t>(std::max(n, 0)) + 1);
   if (leaveOut) {
-    ChooseDiscs<true>(s, g, draw.data(), n, mirrorCount, counts);
+    ChooseDiscs<true>(s, draw.data(), n, mirrorCount, counts);
   } else {
-    ChooseDiscs<false>(s, g, draw.data(), n, mirrorCount, counts);
+    ChooseDiscs<false>(s, draw.data(), n, mirrorCount, counts);
   }
   const std::int16_t* plotX = s.PlotX.Raw();
   const std::int16_t* plotY = s.PlotY.Raw();

@@ -172,10 +172,10 @@ void SdlWindow::DrawRows(SDL_Surface* surface, int first, int last) {
     if (k == 1) {
       for (int x = 0; x < width_; ++x) target[x] = colours_[source[x] & 15];
     } else if (k == 2) {
+      // Two screen pixels of one colour at once.
       for (int x = 0; x < width_; ++x) {
-        const std::uint32_t c = colours_[source[x] & 15];
-        target[2 * x] = c;
-        target[2 * x + 1] = c;
+        const std::uint64_t pair = pairs_[source[x] & 15];
+        std::memcpy(target + 2 * x, &pair, sizeof pair);
       }
     } else {
       for (int x = 0; x < width_; ++x) {
@@ -197,6 +197,8 @@ void SdlWindow::DrawAll() {
   for (int value = 0; value < 16; ++value) {
     const Rgb c = ShownColour(static_cast<std::uint8_t>(value), shownBackground_);
     colours_[value] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    const std::uint32_t twice[2] = {colours_[value], colours_[value]};
+    std::memcpy(&pairs_[value], twice, sizeof twice);
   }
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   if (hasPicture_) DrawRows(surface, 0, height_ - 1);

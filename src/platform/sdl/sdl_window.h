@@ -71,6 +71,8 @@ class SdlWindow {
   bool hasPicture_ = false;
   // The 16 colours in the surface's pixel format, for shownBackground_.
   std::uint32_t colours_[16] = {};
+  // Each colour twice, for the scale 2 the window opens at.
+  std::uint64_t pairs_[16] = {};
   // The surface the last picture went to; another one (after a resize) is
   // drawn whole.
   SDL_Surface* lastSurface_ = nullptr;
