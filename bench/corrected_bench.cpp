@@ -28,6 +28,7 @@ void BM_WriteCorrectedData(benchmark::State& state) {
   s.FileName = "ALGOL.DAT";
   const int count = static_cast<int>(state.range(0));
   s.ObsCount = count;
+  SizeTables(s, count);
   std::uint32_t seed = 7;
   for (int i = 1; i <= count; ++i) {
     seed = seed * 1664525u + 1013904223u;
@@ -43,7 +44,7 @@ void BM_WriteCorrectedData(benchmark::State& state) {
   fs::current_path(previous);
   fs::remove_all(dir);
 }
-BENCHMARK(BM_WriteCorrectedData)->Arg(kMaxObservations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCorrectedData)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace symdiag

@@ -1,8 +1,10 @@
 // One pass of the diagram without its key read: the window computed anew
-// and the whole screen drawn into the framebuffer, for a light curve of 500
-// and of 32767 observations; and a Left or Right press during a
+// and the whole screen drawn into the framebuffer, for a light curve of 500,
+// 32767 and 1,000,000 observations; and a Left or Right press during a
 // determination (the mirrored curve moved and the pass that follows), before
-// F4 and with the minimum accepted. Budget: 100 us (500) and 2 ms (32767).
+// F4 and with the minimum accepted.
+// Budgets: a pass 25 us (500), 0.3 ms (32767), 5 ms (1,000,000); a Left or
+// Right press 0.6 ms (32767), 10 ms (1,000,000).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +27,9 @@ namespace {
 
 // The largest table of the classic program.
 constexpr int kClassicTableSize = 32767;
+// A long light curve of today (a space telescope's sector at 2 minutes is
+// some 20,000; at 20 seconds some 120,000; several sectors together more).
+constexpr int kMillion = 1000000;
 
 // An Algol-type primary minimum with a little scatter, as a run would read it.
 void LoadLightCurve(DiagramState& s, int count) {
@@ -73,7 +78,7 @@ void BM_Pass(benchmark::State& state) {
     benchmark::DoNotOptimize(p.Gfx().Screen().Pixels().data());
   }
 }
-BENCHMARK(BM_Pass)->Arg(500)->Arg(kClassicTableSize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pass)->Arg(500)->Arg(kClassicTableSize)->Arg(kMillion)->Unit(benchmark::kMicrosecond);
 
 // range(0): observations; range(1): 1 when the minimum is accepted.
 void BM_ArrowPress(benchmark::State& state) {
@@ -107,6 +112,8 @@ BENCHMARK(BM_ArrowPress)
     ->Args({500, 1})
     ->Args({kClassicTableSize, 0})
     ->Args({kClassicTableSize, 1})
+    ->Args({kMillion, 0})
+    ->Args({kMillion, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -212,17 +213,29 @@ void DrawPoints(DiagramState& s, Graphics& g) {
                                           s.MirrorPlotX.Capacity(), s.MirrorPlotY.Capacity()});
   const bool leaveOut = !g.Tracing() && n >= kLeaveOutCoveredFrom;
   PointCounts counts;
-  std::vector<std::uint8_t> draw(static_cast<std::size_t>(std::max(n, 0)) + 1);
+  // Entries 1..n are all written; eight more of 0 let the drawing loop
+  // below read whole words past the end.
+  const std::size_t flags = static_cast<std::size_t>(std::max(n, 0)) + 1;
+  const std::unique_ptr<std::uint8_t[]> draw(new std::uint8_t[flags + 8]);
+  std::memset(draw.get(), 0, 1);
+  std::memset(draw.get() + flags, 0, 8);
   if (leaveOut) {
-    ChooseDiscs<true>(s, draw.data(), n, mirrorCount, counts);
+    ChooseDiscs<true>(s, draw.get(), n, mirrorCount, counts);
   } else {
-    ChooseDiscs<false>(s, draw.data(), n, mirrorCount, counts);
+    ChooseDiscs<false>(s, draw.get(), n, mirrorCount, counts);
   }
   const std::int16_t* plotX = s.PlotX.Raw();
   const std::int16_t* plotY = s.PlotY.Raw();
   const std::int16_t* mirrorX = s.MirrorPlotX.Raw();
   const std::int16_t* mirrorY = s.MirrorPlotY.Raw();
   for (int i = 1; i <= n; ++i) {
+    // Most points of a dense curve are covered: eight at a time skipped.
+    std::uint64_t eight;
+    std::memcpy(&eight, draw.get() + i, sizeof eight);
+    if (eight == 0) {
+      i += 7;
+      continue;
+    }
     const std::uint8_t which = draw[static_cast<std::size_t>(i)];
     if (which == 0) continue;
     if ((which & kDrawObservation) != 0) {
