@@ -4,8 +4,8 @@
 // none, and SDL_VIDEODRIVER=dummy measures without a display). Two kinds of
 // frame: a whole new picture (every row differs, as after a pass that moved
 // the symmetric diagram) and a cursor move (13 rows differ).
-// Budget: a whole frame at scale 2 within 1 ms, so that with the pass
-// (0.3 ms at 32767 observations) a key shows within 3 ms.
+// No budget of its own: it is part of the 3 ms from key to pixels at
+// scale 2 (latency_bench).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

@@ -22,11 +22,10 @@ void DiscardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
 // Settings that must be in place before SDL starts anything.
 void PrepareSdl() {
-  // The software renderer is pixel-exact and needs a fraction of the memory
-  // of the GL path; the picture is tiny anyway.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The window's surface is then the display's own software framebuffer
+  // (shared memory on X11), not one behind a GL renderer: the picture is
+  // enlarged into it pixel-exact, with a fraction of the memory.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Ctrl+C in the terminal must end the program with the terminal restored,
   // not become a quit event of a window that may not even be open.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
