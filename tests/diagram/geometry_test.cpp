@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,71 @@ TEST(Mapping, MapsEveryObservationVisibleOrNot) {
   EXPECT_EQ(s.PlotY[3], 60);
   EXPECT_EQ(s.MirrorPlotX[1], 619);
   EXPECT_EQ(s.MirrorPlotY[1], 60);
+}
+
+// The table mapping (one multiplication per point, rounded inline) must put
+// every point where the formula with its division puts a single time or
+// magnitude: windows of data-file times and of unit steps (whose points fall
+// on exact halves), points on, near and far beyond the window, on several
+// screen sizes, with non-numbers and a window without extent.
+TEST(Mapping, TablesMapExactlyAsSingleValues) {
+  struct Window {
+    int maxX, maxY;
+    double t0, t1, m0, m1;
+  };
+  const Window windows[] = {
+      {639, 479, 2451000.30, 2451000.50, 10.2, 11.6},
+      {639, 479, 0.0, 539.0, 0.0, 386.0},  // a point per pixel: k + 0.5 are halves
+      {639, 479, 0.0, 1078.0, 0.0, 772.0},
+      {319, 199, 2458739.1, 2458740.9, -12.0, -11.5},
+      {1023, 767, -3.0, 3.0, 5.0, 5.0},  // no magnitude range
+      {639, 479, 7.0, 7.0, 1.0, 2.0},    // no time span
+      {639, 479, 0.0, 1e-300, 0.0, 1e300},
+  };
+  std::mt19937_64 random(11);
+  for (const Window& w : windows) {
+    DiagramState s = Screen(w.maxX, w.maxY, w.t0, w.t1, w.m0, w.m1);
+    const int count = 20000;
+    SizeTables(s, count);
+    s.ObsCount = count;
+    std::uniform_real_distribution<double> inside(-0.2, 1.2);
+    for (int i = 1; i <= count; ++i) {
+      const double ft = inside(random);
+      const double fm = inside(random);
+      s.ObsTime[i] = w.t0 + ft * (w.t1 - w.t0);
+      s.ObsMag[i] = w.m0 + fm * (w.m1 - w.m0);
+      switch (i > 1 ? i % 8 : 7) {
+        case 0:  // on a half of a pixel step, exactly or nearly
+          s.ObsTime[i] = w.t0 + (std::floor(ft * 600) + 0.5) * (w.t1 - w.t0) / s.PlotWidth;
+          s.ObsMag[i] = w.m0 + (std::floor(fm * 400) + 0.5) * (w.m1 - w.m0) / s.PlotHeight;
+          break;
+        case 1:
+          s.ObsTime[i] = std::nextafter(s.ObsTime[i - 1], 1e308);
+          s.ObsMag[i] = std::nextafter(s.ObsMag[i - 1], -1e308);
+          break;
+        case 2:  // far beyond the window
+          s.ObsTime[i] = w.t0 + (ft - 0.5) * 1e4 * (w.t1 - w.t0 + 1);
+          s.ObsMag[i] = w.m0 - (fm - 0.5) * 1e4 * (w.m1 - w.m0 + 1);
+          break;
+        case 3:
+          s.ObsTime[i] = i % 16 == 3 ? std::numeric_limits<double>::quiet_NaN() : 1e300;
+          s.ObsMag[i] = i % 16 == 3 ? -std::numeric_limits<double>::infinity() : -1e300;
+          break;
+        default:
+          break;
+      }
+      s.MirrorTime[i] = s.ObsTime[count + 1 - i];
+      s.MirrorMag[i] = s.ObsMag[i];
+    }
+    MapObservations(s);
+    MapMirrorPoints(s);
+    for (int i = 1; i <= count; ++i) {
+      ASSERT_EQ(s.PlotX[i], TimeToX(s, s.ObsTime[i])) << std::hexfloat << s.ObsTime[i];
+      ASSERT_EQ(s.PlotY[i], MagnitudeToY(s, s.ObsMag[i])) << std::hexfloat << s.ObsMag[i];
+      ASSERT_EQ(s.MirrorPlotX[i], TimeToX(s, s.MirrorTime[i]));
+      ASSERT_EQ(s.MirrorPlotY[i], MagnitudeToY(s, s.MirrorMag[i]));
+    }
+  }
 }
 
 TEST(Scales, TicksOfThe640By480Screen) {
