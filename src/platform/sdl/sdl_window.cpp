@@ -147,18 +147,19 @@ void SdlWindow::Present(const Framebuffer& screen, int backgroundColour) {
 
 void SdlWindow::DrawRows(SDL_Surface* surface, int first, int last) {
   const PictureFit fit = FitPicture(surface->w, surface->h, width_, height_);
-  // The minimum window size keeps the picture whole; a surface that cannot
-  // hold it shows nothing rather than a cut picture.
-  if (fit.x < 0 || fit.y < 0 || fit.x + fit.width > surface->w || fit.y + fit.height > surface->h)
-    return;
+  // The minimum window size keeps the picture whole; should the window
+  // still be smaller, the blocks below are clipped to it.
+  const bool whole = fit.x >= 0 && fit.y >= 0 && fit.x + fit.width <= surface->w &&
+                     fit.y + fit.height <= surface->h;
   const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
   if (SDL_MUSTLOCK(surface) && !locked) return;
   const int k = fit.scale;
   const int bytesPerPixel = surface->format->BytesPerPixel;
   for (int y = first; y <= last; ++y) {
     const std::uint8_t* source = shown_.data() + static_cast<std::size_t>(y) * width_;
-    if (bytesPerPixel != 4) {
-      // Displays of other depths are rare: a filled block per pixel.
+    if (bytesPerPixel != 4 || !whole) {
+      // Displays of other depths, and a picture larger than its window, are
+      // rare: a filled (and clipped) block per pixel.
       for (int x = 0; x < width_; ++x) {
         SDL_Rect block{fit.x + x * k, fit.y + y * k, k, k};
         SDL_FillRect(surface, &block, colours_[source[x] & 15]);
