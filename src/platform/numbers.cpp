@@ -83,12 +83,10 @@ std::uint64_t ScaledAndRounded(double v, int decimals) {
 // digits fit 64 bits, up to 17 decimals): the same digits and rounding,
 // much faster. Everything else goes to printf itself.
 void AppendFixed(std::string& out, double v, int width, int decimals) {
-  const bool fast =
-      decimals >= 0 && decimals <= kFastDecimals && std::isfinite(v) &&
-      std::fabs(v) <
-          9.2e18 /
-              static_cast<double>(
-                  kPowersOfTen[static_cast<std::size_t>(std::clamp(decimals, 0, kFastDecimals))]);
+  // A negative width (printf's left alignment) is left to printf too.
+  const std::size_t power = static_cast<std::size_t>(std::clamp(decimals, 0, kFastDecimals));
+  const bool fast = width >= 0 && decimals >= 0 && decimals <= kFastDecimals && std::isfinite(v) &&
+                    std::fabs(v) < 9.2e18 / static_cast<double>(kPowersOfTen[power]);
   if (!fast) {
     out += Printf("%*.*f", width, decimals, v);
     return;

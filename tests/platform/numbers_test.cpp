@@ -141,8 +141,9 @@ TEST(FormatFixed, GivesPrintfsBytesForEveryDouble) {
     values.push_back(std::nextafter(half, 1e300));
   }
   for (const double v : values) {
-    for (const auto& [width, decimals] : {std::pair{10, 5}, std::pair{13, 5}, std::pair{20, 10},
-                                          std::pair{6, 2}, std::pair{0, 0}, std::pair{1, 17}}) {
+    for (const auto& [width, decimals] :
+         {std::pair{10, 5}, std::pair{13, 5}, std::pair{20, 10}, std::pair{6, 2}, std::pair{0, 0},
+          std::pair{1, 17}, std::pair{-12, 3}, std::pair{4, 25}}) {
       const std::string want = PrintfFixed(v, width, decimals);
       ASSERT_EQ(FormatFixed(v, width, decimals), want)
           << std::hexfloat << v << " " << width << "." << decimals;
