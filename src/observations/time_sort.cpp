@@ -96,7 +96,54 @@ void Permute(double* values, const Words& order, std::size_t n) {
   std::copy(ordered.get(), ordered.get() + n, values);
 }
 
+// The stable order of the keys: the packed radix sort where the keys allow.
+Words OrderOfKeys(Words keys, std::size_t n, std::uint64_t differing) {
+  // Times of one night share their leading bits: only the others order them.
+  const int bits = 64 - std::countl_zero(differing);
+  if (bits + kRowBits <= 64 && n <= (std::size_t{1} << kRowBits)) {
+    return PackedRadixOrder(std::move(keys), n, bits);
+  }
+  return StableOrder(keys, n);
+}
+
 }  // namespace
+
+void StoreSortedByTime(const ObservationList& list, DiagramState& s) {
+  const std::size_t n = std::min(
+      list.Size(), static_cast<std::size_t>(std::min(s.ObsTime.Capacity(), s.ObsMag.Capacity())));
+  double* time = s.ObsTime.Raw() + 1;
+  double* mag = s.ObsMag.Raw() + 1;
+  bool ascending = true;
+  bool strictlyDescending = true;
+  for (std::size_t i = 1; i < n; ++i) {
+    const double before = list.At(i - 1).time;
+    const double t = list.At(i).time;
+    ascending = ascending && !(t < before);
+    strictlyDescending = strictlyDescending && t < before;
+    if (!ascending && !strictlyDescending) break;
+  }
+  if (ascending || strictlyDescending) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const Observation& o = list.At(i);
+      const std::size_t k = ascending ? i : n - 1 - i;
+      time[k] = o.time;
+      mag[k] = o.value;
+    }
+    return;
+  }
+  Words keys = NewWords(n);
+  std::uint64_t differing = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    keys[i] = OrderKey(list.At(i).time);
+    differing |= keys[i] ^ keys[0];
+  }
+  const Words order = OrderOfKeys(std::move(keys), n, differing);
+  for (std::size_t k = 0; k < n; ++k) {
+    const Observation& o = list.At(order[k] & kRowMask);
+    time[k] = o.time;
+    mag[k] = o.value;
+  }
+}
 
 // Files in time order, and in strictly reversed order, need no sort at all.
 void SortByTime(DiagramState& s) {
@@ -117,12 +164,7 @@ void SortByTime(DiagramState& s) {
     keys[i] = OrderKey(time[i]);
     differing |= keys[i] ^ keys[0];
   }
-  // Times of one night share their leading bits: only the others order them.
-  const int bits = 64 - std::countl_zero(differing);
-  const Words order = bits + kRowBits <= 64 && n <= (std::size_t{1} << kRowBits)
-                          ? PackedRadixOrder(std::move(keys), n, bits)
-                          : StableOrder(keys, n);
-  keys.reset();
+  const Words order = OrderOfKeys(std::move(keys), n, differing);
   Permute(time, order, n);
   Permute(mag, order, n);
 }
