@@ -75,6 +75,12 @@ class TextScanner {
   // and over comment lines when `skipComments`: a line whose first item
   // begins with "#".
   Item ReadItem(bool skipComments) {
+    // A separator promises a field on its line: none before the line end
+    // is an empty field, not the first item of the next line.
+    if (csv_ && itemEndedAtSeparator_ && BlanksToLineEnd()) {
+      itemEndedAtSeparator_ = false;
+      return Item{Item::Kind::NotNumber, 0, true};
+    }
     for (;;) {
       if (!SkipSpace()) return Item{};
       if (!skipComments || lineHasItem_ || buffer_[position_] != '#') break;
@@ -203,6 +209,20 @@ class TextScanner {
         ++position_;
       }
       if (!Refill(position_)) return false;
+    }
+  }
+
+  // Passes over blanks on the line; true when its end (or the text's)
+  // follows them, which is left to be read.
+  bool BlanksToLineEnd() {
+    for (;;) {
+      while (position_ < end_) {
+        const unsigned char c = buffer_[position_];
+        if (IsLineEnd(c)) return true;
+        if (c > ' ') return false;
+        ++position_;
+      }
+      if (!Refill(position_)) return true;
     }
   }
 
