@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -117,12 +119,8 @@ class TextScanner {
       while (p < end_ && b[p] <= ' ' && !IsLineEnd(b[p])) ++p;
     }
     if (!TakePlainDecimal(p, value)) return false;
-    for (;;) {
-      while (p < end_ && b[p] > kCarriageReturn) ++p;
-      if (p == end_) return false;
-      if (IsLineEnd(b[p])) break;
-      ++p;
-    }
+    p = FindLineEnd(p);
+    if (p == end_) return false;
     if (b[p++] == kCarriageReturn) {
       if (p == end_ && !ended_) return false;
       if (p < end_ && b[p] == kLineFeed) ++p;
@@ -241,6 +239,33 @@ class TextScanner {
       }
       if (!Refill(position_)) return;
     }
+  }
+
+  // Where the line that `p` stands in ends (its CR or LF), end_ when not
+  // before it. Eight bytes a look: the rest of a data line (error columns,
+  // comments) is most of a file.
+  std::size_t FindLineEnd(std::size_t p) const {
+    const unsigned char* const b = buffer_.data();
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101;
+      constexpr std::uint64_t kHighs = 0x8080808080808080;
+      for (; p + 8 <= end_; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, b + p, 8);
+        // The lowest byte below 14 sets its high bit here; bytes after it
+        // may too, which does not matter.
+        const std::uint64_t below = (word - kOnes * (kCarriageReturn + 1)) & ~word & kHighs;
+        if (below == 0) continue;
+        const std::size_t at = p + static_cast<std::size_t>(std::countr_zero(below) / 8);
+        if (IsLineEnd(b[at])) return at;
+        // A tab or another control character: go on after it.
+        p = at + 1 - 8;
+      }
+    }
+    for (; p < end_; ++p) {
+      if (IsLineEnd(b[p])) return p;
+    }
+    return end_;
   }
 
   // A plain decimal that is a whole item starting at `p`, which then

@@ -158,36 +158,8 @@ RealShape ShapeOf(std::string_view item) {
 // quotient correctly, so the result is the general converter's.
 namespace {
 
-// Takes the run of digits at p (before end) into `digits`, eight at a time
-// where eight bytes are at hand: one load finds how many lead the word,
-// and three multiplications make their value.
+// Takes the run of digits at p (before end) into `digits`.
 const char* TakeDigits(const char* p, const char* end, std::uint64_t& digits) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kZeros = 0x3030303030303030;
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
-                                               100000, 1000000, 10000000, 100000000};
-    while (end - p >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p, 8);
-      const std::uint64_t values = word ^ kZeros;  // a digit byte becomes 0..9
-      // A byte above 9, its high bit set by adding 0x76 to its low bits
-      // (no carry between bytes), or set already.
-      const std::uint64_t nonDigit = (((values & kLows) + 0x7676767676767676) | values) & kHighs;
-      const int count = nonDigit == 0 ? 8 : std::countr_zero(nonDigit) / 8;
-      if (count == 0) return p;
-      // The digits moved to the top bytes: the bytes below read as leading
-      // zeros.
-      std::uint64_t v = values << (8 * (8 - count));
-      v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
-      v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
-      v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFF;
-      digits = digits * kScale[count] + v;
-      p += count;
-      if (count < 8) return p;
-    }
-  }
   for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
     digits = digits * 10 + static_cast<unsigned char>(*p - '0');
   }

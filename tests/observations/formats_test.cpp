@@ -305,6 +305,32 @@ TEST(FitsLightCurve, TruncatedAndForeignFilesAreRefusedNotRead) {
   EXPECT_EQ(text.result.reason.rfind("not a FITS file", 0), 0u) << text.result.reason;
 }
 
+TEST(FitsLightCurve, HeadersTheLibraryWouldOverflowOnAreRefusedFirst) {
+  testing::ScratchDir dir;
+  FitsFileSpec spec;
+  spec.tables = {TessTable()};
+  const std::string whole = dir.PathOf("whole.fits");
+  testing::WriteFitsFile(whole, spec);
+  const std::string bytes = testing::ReadAll(whole);
+  const std::size_t card = bytes.find("TTYPE1  =");
+  ASSERT_NE(card, std::string::npos);
+  // A value filling its field to the last column (found by fuzzing: CFITSIO
+  // copies it into a buffer one byte short and the program was ended), and
+  // a byte outside printable ASCII.
+  for (const std::string& replacement :
+       {"TTYPE1  = " + std::string(70, 'A'), "TTYPE1  = 'TIME'  \xff" + std::string(62, ' ')}) {
+    std::string hostile = bytes;
+    hostile.replace(card, 80, replacement);
+    const Read r = ReadFile(dir.Write("hostile.fits", hostile));
+    EXPECT_EQ(r.result.outcome, ReadOutcome::Refused);
+    EXPECT_EQ(r.result.reason, "not a FITS file: unreadable header");
+  }
+  // One column shorter is a value like any other.
+  std::string fine = bytes;
+  fine.replace(card, 80, "TTYPE1  = " + std::string(69, 'A') + " ");
+  EXPECT_EQ(ReadFile(dir.Write("fine.fits", fine)).result.reason, "no TIME column");
+}
+
 TEST(FitsLightCurve, FileNamesAreTakenAsTheyStand) {
   testing::ScratchDir dir;
   FitsFileSpec spec;
