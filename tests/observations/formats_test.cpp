@@ -21,7 +21,7 @@ namespace {
 
 using Observations = std::vector<std::pair<double, double>>;
 using testing::FitsColumn;
-using testing::FitsFileSpec;
+using testing::FitsContents;
 using testing::FitsTable;
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
@@ -195,11 +195,11 @@ FitsTable TessTable() {
 
 TEST(FitsLightCurve, TessTableIsReadAsMagnitudesOnBjdMinus2400000) {
   testing::ScratchDir dir;
-  FitsFileSpec spec;
-  spec.primaryObject = "TIC 199574208";
-  spec.tables = {TessTable()};
+  FitsContents contents;
+  contents.primaryObject = "TIC 199574208";
+  contents.tables = {TessTable()};
   const std::string path = dir.PathOf("tess_lc.fits");
-  testing::WriteFitsFile(path, spec);
+  testing::WriteFitsFile(path, contents);
   const Read r = ReadFile(path);
   ASSERT_EQ(r.result.outcome, ReadOutcome::Accepted) << r.result.reason;
   EXPECT_EQ(r.s.Title, "TIC 199574208");
@@ -214,8 +214,8 @@ TEST(FitsLightCurve, TessTableIsReadAsMagnitudesOnBjdMinus2400000) {
 
 TEST(FitsLightCurve, FirstTableWithTimeAndFluxIsTakenAndItsObjectNamesIt) {
   testing::ScratchDir dir;
-  FitsFileSpec spec;
-  spec.primaryObject = "primary name";
+  FitsContents contents;
+  contents.primaryObject = "primary name";
   FitsTable apertures;
   apertures.extensionName = "APERTURE";
   apertures.columns = {Numbers("X", "1D", {1, 2})};
@@ -223,9 +223,9 @@ TEST(FitsLightCurve, FirstTableWithTimeAndFluxIsTakenAndItsObjectNamesIt) {
   lightCurve.object = "KIC 1234";
   lightCurve.columns = {Numbers("time", "1D", {1, 2, 3}), Numbers("KSPSAP_FLUX", "1D", {5, 5, 5}),
                         Numbers("FLUX", "1D", {1, 1, 1})};
-  spec.tables = {apertures, lightCurve};
+  contents.tables = {apertures, lightCurve};
   const std::string path = dir.PathOf("k2.FIT");
-  testing::WriteFitsFile(path, spec);
+  testing::WriteFitsFile(path, contents);
   const Read r = ReadFile(path);
   ASSERT_EQ(r.result.outcome, ReadOutcome::Accepted) << r.result.reason;
   EXPECT_EQ(r.s.Title, "KIC 1234");
@@ -235,7 +235,7 @@ TEST(FitsLightCurve, FirstTableWithTimeAndFluxIsTakenAndItsObjectNamesIt) {
 
 struct HostileFits {
   const char* name;
-  FitsFileSpec spec;
+  FitsContents contents;
   std::string reason;
 };
 
@@ -245,7 +245,7 @@ TEST_P(HostileFitsFiles, AreRefusedWithAReasonNamingWhatIsMissing) {
   const HostileFits& c = GetParam();
   testing::ScratchDir dir;
   const std::string path = dir.PathOf("bad.fts");
-  testing::WriteFitsFile(path, c.spec);
+  testing::WriteFitsFile(path, c.contents);
   const Read r = ReadFile(path);
   EXPECT_EQ(r.result.outcome, ReadOutcome::Refused);
   EXPECT_EQ(r.result.reason, c.reason);
@@ -253,16 +253,16 @@ TEST_P(HostileFitsFiles, AreRefusedWithAReasonNamingWhatIsMissing) {
   EXPECT_EQ(r.s.ObsCount, 0);
 }
 
-FitsFileSpec WithTable(std::vector<FitsColumn> columns) {
-  FitsFileSpec spec;
+FitsContents WithTable(std::vector<FitsColumn> columns) {
+  FitsContents contents;
   FitsTable table;
   table.columns = std::move(columns);
-  spec.tables = {table};
-  return spec;
+  contents.tables = {table};
+  return contents;
 }
 
 const HostileFits kHostileFits[] = {
-    {"ImageOnly", FitsFileSpec{}, "no binary table with TIME and flux"},
+    {"ImageOnly", FitsContents{}, "no binary table with TIME and flux"},
     {"NoTime", WithTable({Numbers("FLUX", "1D", {1})}), "no TIME column"},
     {"TimeAsText",
      WithTable({FitsColumn{"TIME", "10A", {}, {"yesterday"}}, Numbers("FLUX", "1D", {1})}),
@@ -286,12 +286,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileFitsFiles, ::testing::ValuesIn(kHostileFi
 
 TEST(FitsLightCurve, TruncatedAndForeignFilesAreRefusedNotRead) {
   testing::ScratchDir dir;
-  FitsFileSpec spec;
+  FitsContents contents;
   FitsTable table = TessTable();
   for (FitsColumn& c : table.columns) c.numbers.resize(5000, c.numbers.back());
-  spec.tables = {table};
+  contents.tables = {table};
   const std::string whole = dir.PathOf("whole.fits");
-  testing::WriteFitsFile(whole, spec);
+  testing::WriteFitsFile(whole, contents);
   const std::string bytes = testing::ReadAll(whole);
   for (const std::size_t size :
        {bytes.size() - 2880, std::size_t{2880 + 1000}, std::size_t{100}, std::size_t{0}}) {
@@ -307,10 +307,10 @@ TEST(FitsLightCurve, TruncatedAndForeignFilesAreRefusedNotRead) {
 
 TEST(FitsLightCurve, HeadersTheLibraryWouldOverflowOnAreRefusedFirst) {
   testing::ScratchDir dir;
-  FitsFileSpec spec;
-  spec.tables = {TessTable()};
+  FitsContents contents;
+  contents.tables = {TessTable()};
   const std::string whole = dir.PathOf("whole.fits");
-  testing::WriteFitsFile(whole, spec);
+  testing::WriteFitsFile(whole, contents);
   const std::string bytes = testing::ReadAll(whole);
   const std::size_t card = bytes.find("TTYPE1  =");
   ASSERT_NE(card, std::string::npos);
@@ -333,12 +333,12 @@ TEST(FitsLightCurve, HeadersTheLibraryWouldOverflowOnAreRefusedFirst) {
 
 TEST(FitsLightCurve, FileNamesAreTakenAsTheyStand) {
   testing::ScratchDir dir;
-  FitsFileSpec spec;
-  spec.tables = {TessTable()};
+  FitsContents contents;
+  contents.tables = {TessTable()};
   // Brackets would be the library's extended syntax if it were asked to
   // parse the name.
   const std::string path = dir.PathOf("sector[1](a).fits");
-  testing::WriteFitsFile(path, spec);
+  testing::WriteFitsFile(path, contents);
   const Read r = ReadFile(path);
   EXPECT_EQ(r.result.outcome, ReadOutcome::Accepted) << r.result.reason;
   EXPECT_EQ(r.s.ObsCount, 4);

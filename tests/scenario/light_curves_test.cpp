@@ -163,11 +163,11 @@ TEST_F(LightCurveScenario, ConvertedFilesAreCorrectedUnderTheClassicNameWithDat)
   Write("ALGOL.CSV", "1,10\n2,11\n");            // CSV magnitudes
   Write("flux.lc", "# norm. flux\n1 1\n2 2\n");  // text fluxes
   Write("mags.lc", "1 10\n2 11\n");              // text magnitudes: the classic rule
-  FitsFileSpec spec;
+  FitsContents contents;
   FitsTable table;
   table.columns = {FitsColumn{"TIME", "1D", {1, 2}, {}}, FitsColumn{"FLUX", "1D", {1, 2}, {}}};
-  spec.tables = {table};
-  WriteFitsFile(Dir() / "tess_lc.fits", spec);
+  contents.tables = {table};
+  WriteFitsFile(Dir() / "tess_lc.fits", contents);
   // The menu: ALGOL.CSV, flux.lc, mags.lc, tess_lc.fits.
   const ScriptRun run = RunMenu(
       "\"1\" Enter Ctrl+f End \"2\" Enter Ctrl+f End \"3\" Enter Ctrl+f End "
@@ -180,11 +180,11 @@ TEST_F(LightCurveScenario, ConvertedFilesAreCorrectedUnderTheClassicNameWithDat)
 }
 
 TEST_F(LightCurveScenario, FitsFileWithoutALightCurveSaysWhatIsMissingOnRow25) {
-  FitsFileSpec spec;
+  FitsContents contents;
   FitsTable table;
   table.columns = {FitsColumn{"TIME", "1D", {1, 2}, {}}, FitsColumn{"BKG", "1D", {1, 2}, {}}};
-  spec.tables = {table};
-  WriteFitsFile(Dir() / "sky.fits", spec);
+  contents.tables = {table};
+  WriteFitsFile(Dir() / "sky.fits", contents);
   const ScriptRun run = RunMenu("\"1\" Enter shot:menu Esc");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Lines("shots/menu.txt").at(24),

@@ -27,7 +27,7 @@ struct FitsTable {
   std::optional<std::string> object;     // OBJECT of the table
 };
 
-struct FitsFileSpec {
+struct FitsContents {
   std::optional<std::string> primaryObject;  // OBJECT of the primary header
   std::vector<FitsTable> tables;
 };
@@ -40,20 +40,20 @@ inline void Check(int status, const char* what) {
   }
 }
 
-// Writes `spec` to `path` (replacing any file there).
-inline void WriteFitsFile(const std::filesystem::path& path, const FitsFileSpec& spec) {
+// Writes `contents` to `path` (replacing any file there).
+inline void WriteFitsFile(const std::filesystem::path& path, const FitsContents& contents) {
   std::filesystem::remove(path);
   fitsfile* f = nullptr;
   int status = 0;
   fits_create_diskfile(&f, path.string().c_str(), &status);
   Check(status, "create");
   fits_create_img(f, 8, 0, nullptr, &status);
-  if (spec.primaryObject) {
-    fits_write_key(f, TSTRING, "OBJECT", const_cast<char*>(spec.primaryObject->c_str()), nullptr,
-                   &status);
+  if (contents.primaryObject) {
+    fits_write_key(f, TSTRING, "OBJECT", const_cast<char*>(contents.primaryObject->c_str()),
+                   nullptr, &status);
   }
   Check(status, "primary");
-  for (const FitsTable& table : spec.tables) {
+  for (const FitsTable& table : contents.tables) {
     std::vector<std::string> names, forms;
     std::vector<char*> namePointers, formPointers;
     for (const FitsColumn& c : table.columns) {
