@@ -126,7 +126,7 @@ class TextScanner {
       if (p < end_ && b[p] == kLineFeed) ++p;
     }
     position_ = p;
-    lineHasItem_ = false;
+    StartLine();
     return true;
   }
 
@@ -203,11 +203,17 @@ class TextScanner {
       while (position_ < end_) {
         const unsigned char c = buffer_[position_];
         if (c > ' ') return true;
-        if (IsLineEnd(c)) lineHasItem_ = false;
+        if (IsLineEnd(c)) StartLine();
         ++position_;
       }
       if (!Refill(position_)) return false;
     }
+  }
+
+  // Past a line end: no item on the new line yet, and no field promised.
+  void StartLine() {
+    lineHasItem_ = false;
+    itemEndedAtSeparator_ = false;
   }
 
   // Passes over blanks on the line; true when its end (or the text's)
@@ -320,11 +326,11 @@ class TextScanner {
         const unsigned char c = buffer_[position_++];
         if (c > kCarriageReturn) continue;
         if (c == kLineFeed) {
-          lineHasItem_ = false;
+          StartLine();
           return;
         }
         if (c == kCarriageReturn) {
-          lineHasItem_ = false;
+          StartLine();
           if ((position_ < end_ || Refill(position_)) && buffer_[position_] == kLineFeed) {
             ++position_;
           }

@@ -95,6 +95,8 @@ const TextCase kTextCases[] = {
      {{1, 11}, {2, 12}, {3, 13}}},
     {"CsvEmptyMagnitudeEndsTheData", "a.csv", "1,10\n2,11\n3,,0.1\n4,13\n",
      ReadOutcome::Accepted, {{1, 10}, {2, 11}}},
+    {"CsvTrailingSeparatorThenBlankLines", "a.csv", "1,10,\n\n \n\"2\",11;\r\n\r\n3,12\n",
+     ReadOutcome::Accepted, {{1, 10}, {2, 11}, {3, 12}}},
     {"CsvFirstMagnitudeEmptyIsRejected", "a.csv", "1,,10\n2,11\n", ReadOutcome::Rejected},
     {"CommaIsStillNoSeparatorInATextFile", "a.dat", "1,5 10\n2 11\n", ReadOutcome::Accepted,
      {{2, 11}}, false, "1,5 10", 1},
