@@ -82,13 +82,13 @@ inline void CheckFirstPass(const DiagramState& s) {
   }
 }
 
-// Runs one input with the data file written at `path`.
-inline void RunReaderInput(std::span<const std::uint8_t> bytes, const std::string& path) {
-  const ReaderInput input = SplitReaderInput(bytes);
-  WriteBytes(path, input.content);
+// Runs a diagram on `content` written at `path` (whose extension chooses
+// the reader), `skipCount` lines skipped.
+inline void RunDataFileInput(std::string_view content, int skipCount, const std::string& path) {
+  WriteBytes(path, content);
   auto s = std::make_unique<DiagramState>();
   s->FileName = path;
-  s->SkipCount = input.skipCount;
+  s->SkipCount = skipCount;
   s->PrinterOpen = 0;
   ScriptedPlatform p;
   try {
@@ -104,6 +104,12 @@ inline void RunReaderInput(std::span<const std::uint8_t> bytes, const std::strin
   // observation.
   Expect(s->DiagramActive == 0, "a run ended without a key while still active");
   Expect(s->ObsCount <= 1, "a file refused after " + std::to_string(s->ObsCount) + " observations");
+}
+
+// Runs one input with the data file written at `path`.
+inline void RunReaderInput(std::span<const std::uint8_t> bytes, const std::string& path) {
+  const ReaderInput input = SplitReaderInput(bytes);
+  RunDataFileInput(input.content, input.skipCount, path);
 }
 
 }  // namespace symdiag::fuzzing

@@ -23,7 +23,10 @@ constexpr int kDiscRadius = 2;
 // Title, side labels, frame, file name and the key hints (steps 3 to 8).
 void DrawFrameAndTexts(DiagramState& s, Graphics& g) {
   if (!s.Title.empty()) g.OutTextXY(s.MaxX / 2 - 60, 30, s.Title);
-  if (s.FluxConverted == 1) g.OutTextXY(s.MaxX / 2 - 140, 30, "flux->mag");
+  // At the end of the second key-hint line, the one free place of the top
+  // rows in every stage: the title's row carries the automatic fit's line
+  // on its left and the side labels on its right.
+  if (s.FluxConverted == 1) g.OutTextXY(s.MaxX - 150, 15, "flux->mag");
   if (s.RightMarkOn == 1) g.OutTextXY(s.MaxX - 160, 30, kRightSideLabel);
   if (s.LeftMarkOn == 1) g.OutTextXY(s.MaxX - 160, 30, kLeftSideLabel);
   g.Line(50, 45, s.MaxX - 5, 45);

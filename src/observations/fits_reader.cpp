@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "observations/diagram_state.h"
@@ -225,6 +226,131 @@ ReadResult ReadRows(fitsfile* f, const LightCurveTable& table, ObservationList& 
   return ReadResult{ReadOutcome::Accepted, {}};
 }
 
+// --- headers checked before the library sees them ---
+//
+// CFITSIO copies header values into fixed buffers without always checking
+// their length (a 70-character unquoted TTYPE value overflows one, and the
+// fortified C library ends the program). So each header is walked here
+// first: only printable ASCII, as the standard demands, and no value field
+// filled to its last column without a quote or a comment.
+
+constexpr std::size_t kBlock = 2880;
+constexpr std::size_t kCard = 80;
+
+bool IsSoundCard(std::string_view card) {
+  for (const char c : card) {
+    if (c < 32 || c > 126) return false;
+  }
+  if (card.substr(8, 2) != "= ") return true;
+  const std::string_view value = card.substr(10);
+  const std::size_t first = value.find_first_not_of(' ');
+  if (first == std::string_view::npos || value[first] == '\'') return true;
+  return value.find('/') != std::string_view::npos || value.back() == ' ';
+}
+
+// The whole number of a card "NAME    = value" when its keyword is `name`.
+std::optional<long long> CardNumber(std::string_view card, std::string_view name) {
+  std::string keyword(name);
+  keyword.resize(8, ' ');
+  if (card.substr(0, 8) != keyword || card.substr(8, 2) != "= ") return std::nullopt;
+  std::size_t i = 10;
+  while (i < card.size() && card[i] == ' ') ++i;
+  bool negative = false;
+  if (i < card.size() && (card[i] == '-' || card[i] == '+')) negative = card[i++] == '-';
+  long long value = 0;
+  bool digits = false;
+  for (; i < card.size() && card[i] >= '0' && card[i] <= '9'; ++i) {
+    digits = true;
+    value = value > (1LL << 50) ? (1LL << 50) : value * 10 + (card[i] - '0');
+  }
+  if (!digits) return std::nullopt;
+  return negative ? -value : value;
+}
+
+// The n of a card "NAXISn  = ...", 0 for any other card.
+long long AxisNumber(std::string_view card) {
+  if (card.substr(0, 5) != "NAXIS") return 0;
+  long long n = 0;
+  for (std::size_t i = 5; i < 8 && card[i] >= '0' && card[i] <= '9'; ++i)
+    n = n * 10 + (card[i] - '0');
+  return n;
+}
+
+class HeaderWalk {
+ public:
+  explicit HeaderWalk(ByteReader& in) : in_(in) {}
+
+  // True when every header the file holds is sound.
+  bool Sound() {
+    std::vector<char> block(kBlock);
+    for (;;) {
+      long long bitpix = 8, naxis = 0, pcount = 0, gcount = 1;
+      std::vector<long long> axes;
+      bool ended = false;
+      while (!ended) {
+        // A short file: the library finds it short itself.
+        if (in_.Read(reinterpret_cast<unsigned char*>(block.data()), kBlock) < kBlock) return true;
+        for (std::size_t at = 0; at < kBlock && !ended; at += kCard) {
+          const std::string_view card(block.data() + at, kCard);
+          if (!IsSoundCard(card)) return false;
+          if (card.substr(0, 8) == "END     ") ended = true;
+          if (const auto v = CardNumber(card, "BITPIX")) bitpix = *v;
+          if (const auto v = CardNumber(card, "NAXIS")) naxis = *v;
+          if (const auto v = CardNumber(card, "PCOUNT")) pcount = *v;
+          if (const auto v = CardNumber(card, "GCOUNT")) gcount = *v;
+          if (const long long k = AxisNumber(card); k >= 1) {
+            if (const auto v = CardNumber(card, card.substr(0, 8))) {
+              if (axes.size() < static_cast<std::size_t>(k))
+                axes.resize(static_cast<std::size_t>(k), 0);
+              axes[static_cast<std::size_t>(k - 1)] = *v;
+            }
+          }
+        }
+      }
+      const std::optional<unsigned long long> size = DataSize(bitpix, naxis, axes, pcount, gcount);
+      // A size beyond any file: the library cannot go past it either.
+      if (!size) return true;
+      if (!Skip(*size)) return true;
+    }
+  }
+
+ private:
+  static std::optional<unsigned long long> DataSize(long long bitpix, long long naxis,
+                                                    const std::vector<long long>& axes,
+                                                    long long pcount, long long gcount) {
+    constexpr unsigned long long kCap = 1ULL << 50;
+    if (naxis <= 0) return 0;
+    unsigned long long elements = 1;
+    for (long long k = 0; k < naxis; ++k) {
+      const long long axis = k < static_cast<long long>(axes.size()) ? axes[k] : 0;
+      if (axis < 0) return std::nullopt;
+      elements =
+          std::min<unsigned long long>(elements * static_cast<unsigned long long>(axis), kCap);
+      if (elements == 0) break;
+    }
+    const unsigned long long bytes =
+        static_cast<unsigned long long>(bitpix < 0 ? -bitpix : bitpix) / 8;
+    const unsigned long long size =
+        bytes * static_cast<unsigned long long>(std::max(gcount, 1LL)) *
+        (static_cast<unsigned long long>(std::max(pcount, 0LL)) + elements);
+    if (size >= kCap) return std::nullopt;
+    return (size + kBlock - 1) / kBlock * kBlock;
+  }
+
+  bool Skip(unsigned long long size) {
+    std::vector<unsigned char> scratch(64 * 1024);
+    while (size > 0) {
+      const std::size_t n =
+          static_cast<std::size_t>(std::min<unsigned long long>(size, scratch.size()));
+      if (in_.Read(scratch.data(), n) < n) return false;
+      size -= n;
+    }
+    return true;
+  }
+
+  ByteReader& in_;
+};
+
 }  // namespace
 
 ReadResult ReadFitsFile(const std::string& path, ObservationList& out, std::string& title) {
@@ -235,6 +361,7 @@ ReadResult ReadFitsFile(const std::string& path, ObservationList& out, std::stri
     if (const int error = probe.Open(path); error != 0) {
       return ReadResult{ReadOutcome::CannotOpen, SystemMessage(error)};
     }
+    if (!HeaderWalk(probe).Sound()) return Refuse("not a FITS file: unreadable header");
   }
   FitsFile file;
   int status = 0;

@@ -30,6 +30,9 @@ class ObservationList {
     return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + used_;
   }
 
+  // The observation added as the i-th (from 0).
+  const Observation& At(std::size_t i) const { return (*blocks_[i / kBlockSize])[i % kBlockSize]; }
+
   // Calls f(observation) for each, in the order they were added.
   template <typename F>
   void ForEach(F&& f) {

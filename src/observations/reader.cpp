@@ -22,20 +22,13 @@ ReadResult Reject(DiagramState& s, ReadOutcome outcome, std::string reason = {})
   return ReadResult{outcome, std::move(reason)};
 }
 
-// The observations as read become the table, and the list's memory goes
-// before the rest of the tables take theirs.
+// The observations as read become the table, sorted by time, and the
+// list's memory goes before the rest of the tables take theirs.
 void StoreObservations(DiagramState& s, ObservationList& list) {
   const int count = static_cast<int>(list.Size());
   s.ObsTime.Resize(count);
   s.ObsMag.Resize(count);
-  double* time = s.ObsTime.Raw();
-  double* mag = s.ObsMag.Raw();
-  int i = 0;
-  list.ForEach([&](const Observation& o) {
-    ++i;
-    time[i] = o.time;
-    mag[i] = o.value;
-  });
+  StoreSortedByTime(list, s);
   list.Clear();
   s.ObsCount = count;
 }
@@ -82,7 +75,6 @@ ReadResult ReadDataFile(DiagramState& s) {
 
   if (flux) ConvertFluxToMagnitudes(list);
   StoreObservations(s, list);
-  SortByTime(s);
   SizeDerivedTables(s, s.ObsCount);
   s.FluxConverted = flux ? 1 : 0;
   SetWholeDataView(s);

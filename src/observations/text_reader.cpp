@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -75,6 +77,12 @@ class TextScanner {
   // and over comment lines when `skipComments`: a line whose first item
   // begins with "#".
   Item ReadItem(bool skipComments) {
+    // A separator promises a field on its line: none before the line end
+    // is an empty field, not the first item of the next line.
+    if (csv_ && itemEndedAtSeparator_ && BlanksToLineEnd()) {
+      itemEndedAtSeparator_ = false;
+      return Item{Item::Kind::NotNumber, 0, true};
+    }
     for (;;) {
       if (!SkipSpace()) return Item{};
       if (!skipComments || lineHasItem_ || buffer_[position_] != '#') break;
@@ -111,18 +119,14 @@ class TextScanner {
       while (p < end_ && b[p] <= ' ' && !IsLineEnd(b[p])) ++p;
     }
     if (!TakePlainDecimal(p, value)) return false;
-    for (;;) {
-      while (p < end_ && b[p] > kCarriageReturn) ++p;
-      if (p == end_) return false;
-      if (IsLineEnd(b[p])) break;
-      ++p;
-    }
+    p = FindLineEnd(p);
+    if (p == end_) return false;
     if (b[p++] == kCarriageReturn) {
       if (p == end_ && !ended_) return false;
       if (p < end_ && b[p] == kLineFeed) ++p;
     }
     position_ = p;
-    lineHasItem_ = false;
+    StartLine();
     return true;
   }
 
@@ -199,10 +203,30 @@ class TextScanner {
       while (position_ < end_) {
         const unsigned char c = buffer_[position_];
         if (c > ' ') return true;
-        if (IsLineEnd(c)) lineHasItem_ = false;
+        if (IsLineEnd(c)) StartLine();
         ++position_;
       }
       if (!Refill(position_)) return false;
+    }
+  }
+
+  // Past a line end: no item on the new line yet, and no field promised.
+  void StartLine() {
+    lineHasItem_ = false;
+    itemEndedAtSeparator_ = false;
+  }
+
+  // Passes over blanks on the line; true when its end (or the text's)
+  // follows them, which is left to be read.
+  bool BlanksToLineEnd() {
+    for (;;) {
+      while (position_ < end_) {
+        const unsigned char c = buffer_[position_];
+        if (IsLineEnd(c)) return true;
+        if (c > ' ') return false;
+        ++position_;
+      }
+      if (!Refill(position_)) return true;
     }
   }
 
@@ -221,6 +245,33 @@ class TextScanner {
       }
       if (!Refill(position_)) return;
     }
+  }
+
+  // Where the line that `p` stands in ends (its CR or LF), end_ when not
+  // before it. Eight bytes a look: the rest of a data line (error columns,
+  // comments) is most of a file.
+  std::size_t FindLineEnd(std::size_t p) const {
+    const unsigned char* const b = buffer_.data();
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101;
+      constexpr std::uint64_t kHighs = 0x8080808080808080;
+      for (; p + 8 <= end_; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, b + p, 8);
+        // The lowest byte below 14 sets its high bit here; bytes after it
+        // may too, which does not matter.
+        const std::uint64_t below = (word - kOnes * (kCarriageReturn + 1)) & ~word & kHighs;
+        if (below == 0) continue;
+        const std::size_t at = p + static_cast<std::size_t>(std::countr_zero(below) / 8);
+        if (IsLineEnd(b[at])) return at;
+        // A tab or another control character: go on after it.
+        p = at + 1 - 8;
+      }
+    }
+    for (; p < end_; ++p) {
+      if (IsLineEnd(b[p])) return p;
+    }
+    return end_;
   }
 
   // A plain decimal that is a whole item starting at `p`, which then
@@ -275,11 +326,11 @@ class TextScanner {
         const unsigned char c = buffer_[position_++];
         if (c > kCarriageReturn) continue;
         if (c == kLineFeed) {
-          lineHasItem_ = false;
+          StartLine();
           return;
         }
         if (c == kCarriageReturn) {
-          lineHasItem_ = false;
+          StartLine();
           if ((position_ < end_ || Refill(position_)) && buffer_[position_] == kLineFeed) {
             ++position_;
           }

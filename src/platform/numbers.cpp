@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -233,6 +234,18 @@ RealShape ShapeOf(std::string_view item) {
 // With at most 2^53 as its digits and at most 22 decimals both the digits
 // and the power of ten are exact doubles, and one IEEE division rounds the
 // quotient correctly, so the result is the general converter's.
+namespace {
+
+// Takes the run of digits at p (before end) into `digits`.
+const char* TakeDigits(const char* p, const char* end, std::uint64_t& digits) {
+  for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+    digits = digits * 10 + static_cast<unsigned char>(*p - '0');
+  }
+  return p;
+}
+
+}  // namespace
+
 std::size_t ParsePlainDecimalPrefix(std::string_view text, double& value) {
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -244,16 +257,12 @@ std::size_t ParsePlainDecimalPrefix(std::string_view text, double& value) {
   // More than 19 digits may wrap around; such a prefix is refused below.
   std::uint64_t digits = 0;
   const char* const integerStart = p;
-  for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
-    digits = digits * 10 + static_cast<unsigned char>(*p - '0');
-  }
+  p = TakeDigits(p, end, digits);
   const std::size_t integerDigits = static_cast<std::size_t>(p - integerStart);
   std::size_t decimals = 0;
   if (p < end && *p == '.') {
     const char* const fractionStart = ++p;
-    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
-      digits = digits * 10 + static_cast<unsigned char>(*p - '0');
-    }
+    p = TakeDigits(p, end, digits);
     decimals = static_cast<std::size_t>(p - fractionStart);
   }
   const std::size_t digitCount = integerDigits + decimals;

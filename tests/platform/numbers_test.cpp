@@ -313,6 +313,37 @@ TEST(ParseReal, ReadsOnlyTheGivenView) {
   EXPECT_EQ(ParseReal(std::string_view(line).substr(5)), 7.25);
 }
 
+// The reader converts a plain decimal as it passes over it and looks at
+// what follows itself.
+TEST(ParsePlainDecimalPrefix, TakesTheLeadingPlainDecimalOnly) {
+  struct Case {
+    const char* text;
+    std::size_t taken;
+    double value;
+  };
+  const Case cases[] = {
+      {"2459000.41234  11.5", 13, 2459000.41234},
+      {"-.5,1", 3, -0.5},
+      {"+7.", 3, 7},
+      {"12.5e3", 4, 12.5},
+      {"1.2.3", 3, 1.2},
+      {"0012", 4, 12},
+      {"12345678901234567890", 0, 0},
+      {"9007199254740993", 0, 0},
+      {"abc", 0, 0},
+      {"-", 0, 0},
+      {".", 0, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    double value = 0;
+    EXPECT_EQ(ParsePlainDecimalPrefix(c.text, value), c.taken) << c.text;
+    if (c.taken > 0) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
 // Plain decimals take a shortcut past the general converter; they must come
 // out bit for bit as the correctly rounded conversion gives them, at every
 // length of digits and decimals, near 2^53 and past it.
