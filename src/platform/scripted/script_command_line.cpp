@@ -9,6 +9,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/scope_exit.h"
+
 namespace symdiag {
 namespace {
 
@@ -32,26 +34,19 @@ std::string ReadKeyFile(const std::string& path) {
   };
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw refuse(errno);
+  const ScopeExit closeFile([fd] { close(fd); });
   struct stat status {};
   const int statError = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-  if (statError != 0) {
-    close(fd);
-    throw refuse(statError);
-  }
+  if (statError != 0) throw refuse(statError);
   std::string text;
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      close(fd);
-      throw refuse(error);
-    }
+    if (n < 0) throw refuse(errno);
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  close(fd);
   return text;
 }
 
