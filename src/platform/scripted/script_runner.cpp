@@ -69,8 +69,8 @@ PreparedRun Prepare(const ScriptOptions& options, bool keepEvents) {
   run.log = std::make_shared<ScriptEventLog>();
   run.log->KeepInMemory(keepEvents);
   if (!options.logPath.empty()) {
-    if (const std::optional<std::string> reason = run.log->OpenFile(options.logPath)) {
-      throw std::runtime_error("cannot create the log " + options.logPath + ": " + *reason);
+    if (const std::error_code error = run.log->OpenFile(options.logPath)) {
+      throw std::runtime_error("cannot create the log " + options.logPath + ": " + error.message());
     }
   }
   run.platform = BuildPlatform(options, std::move(script), run.log);
