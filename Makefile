@@ -66,8 +66,11 @@ format-check:
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 # The checks of .clang-tidy over the program's sources, $(JOBS) at a time.
+# The compiler's own warnings are the build's business (and the flags are
+# g++'s, whose -Wconversion means less than clang's): -Wno-error here.
 tidy: build
-	git ls-files 'src/*.cpp' 'apps/*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet
+	git ls-files 'src/*.cpp' 'apps/*.cpp' | \
+		xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-error
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
