@@ -5,8 +5,12 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+# WERROR=1 turns compiler warnings into errors (as CI builds), WERROR=0 back
+# off; without it the build directory keeps what it had.
+WERROR    ?=
+WERROR_FLAG = $(if $(WERROR),-DSYMDIAG_WERROR=$(if $(filter 1 ON on yes,$(WERROR)),ON,OFF))
 
-.PHONY: all deps build run test sanitize bench fuzz format tidy package clean
+.PHONY: all deps build run test sanitize bench fuzz format format-check tidy package clean
 
 all: build
 
@@ -17,6 +21,7 @@ $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: deps $(BUILD)/CMakeCache.txt
+	$(if $(WERROR_FLAG),cmake -S . -B $(BUILD) $(WERROR_FLAG) >/dev/null)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Opens the file menu on the bundled sample light curves.
@@ -27,7 +32,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSYMDIAG_SANITIZE=ON -DSYMDIAG_WITH_SDL=OFF
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSYMDIAG_SANITIZE=ON -DSYMDIAG_WITH_SDL=OFF \
+		$(WERROR_FLAG)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -55,8 +61,16 @@ package: build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Fails when a tracked source is not as `make format` leaves it.
+format-check:
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# The checks of .clang-tidy over the program's sources, $(JOBS) at a time.
+# The compiler's own warnings are the build's business (and the flags are
+# g++'s, whose -Wconversion means less than clang's): -Wno-error here.
 tidy: build
-	clang-tidy -p $(BUILD) --quiet $$(git ls-files 'src/*.cpp' 'apps/*.cpp')
+	git ls-files 'src/*.cpp' 'apps/*.cpp' | \
+		xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --extra-arg=-Wno-error
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

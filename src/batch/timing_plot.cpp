@@ -122,7 +122,12 @@ std::optional<std::string> WriteTimingPicture(const std::string& path, const Tim
   g.OutTextXY(8, 22, "T = " + ShortestText(p.tMin) + " +- " + ShortestText(p.tErr));
   DrawCurve(g, p);
   DrawComparison(g, p);
-  return WriteScreenPng(path, g.Screen(), g.BkColor());
+  try {
+    WriteScreenPng(path, g.Screen(), g.BkColor());
+  } catch (const ShotFailed& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
 }
 
 }  // namespace symdiag::batch

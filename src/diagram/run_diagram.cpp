@@ -92,8 +92,8 @@ int RunDiagram(DiagramState& s, Platform& p) {
     return s.RunResult;
   }
   // Every end of a run closes the printer channel, the no-data screen's Esc
-  // too; End has closed it already.
-  if (s.PrinterOpen == 1 && s.Printer.has_value() && s.Printer->IsOpen()) ClosePrinter(s, true);
+  // too; End has closed it already (ClosePrinter does nothing then).
+  ClosePrinter(s, true);
   return s.RunResult;
 }
 

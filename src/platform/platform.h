@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,8 +76,12 @@ class Platform {
   virtual DateTime Now() = 0;
 
   // --- event log (scripted runner) ---
-  void SetLog(EventLog* log) { log_ = log; }
-  void SetTrace(bool on) { graphics_.SetTrace(on ? log_ : nullptr); }
+  // The platform shares the log's ownership: the log lives as long as the
+  // platform that writes to it.
+  void SetLog(std::shared_ptr<EventLog> log) { log_ = std::move(log); }
+  // A log whose owner keeps it alive longer than the platform.
+  void SetLog(EventLog* log) { log_ = std::shared_ptr<EventLog>(std::shared_ptr<EventLog>(), log); }
+  void SetTrace(bool on) { graphics_.SetTrace(on ? log_.get() : nullptr); }
   void LogEvent(std::string_view line) {
     if (log_ != nullptr) log_->Event(line);
   }
@@ -101,8 +106,9 @@ class Platform {
   virtual void Wait(int ms) = 0;
 
  private:
+  // Before graphics_, whose trace points to it: the log goes last.
+  std::shared_ptr<EventLog> log_;
   Graphics graphics_;
-  EventLog* log_ = nullptr;
   int screenWidth_ = 640;
   int screenHeight_ = 480;
 };

@@ -21,12 +21,6 @@ constexpr char kCtrlZ = '\x1a';
 // Only a Ctrl+Z this close to the end is a DOS end-of-file mark to cut.
 constexpr std::size_t kEndMarkWindow = 128;
 
-// The reports go out only for a determination whose last F10 passed: never
-// the texts of an earlier one as this file's result.
-bool ResultsReportable(const DiagramState& s) {
-  return s.ResultsShown == 1 && s.ResultsComplete == 1;
-}
-
 std::string ReportText(const DiagramState& s) {
   const std::string lines[] = {
       "",
@@ -105,7 +99,7 @@ void CutEndMark(OutputFile& results) {
 
 void PrintResults(DiagramState& s, Platform& p) {
   if (!ResultsReportable(s)) return;
-  if (s.PrinterOpen != 1 || !s.Printer.has_value() || !s.Printer->IsOpen()) {
+  if (!PrinterChannelOpen(s)) {
     s.Printer = OutputFile::Open(kPrinterPath, OutputFile::Mode::Printer);
   }
   s.PrinterOpen = 1;
@@ -135,7 +129,7 @@ void AppendResults(DiagramState& s, Platform& p) {
 }
 
 void ClosePrinter(DiagramState& s, bool checked) {
-  if (s.PrinterOpen != 1 || !s.Printer.has_value() || !s.Printer->IsOpen()) return;
+  if (!PrinterChannelOpen(s)) return;
   // Taken out of the state first, so that even a failing close is not
   // tried a second time.
   OutputFile printer = std::move(*s.Printer);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/key_printers.h"
 #include "diagram/drawing.h"
 #include "diagram_test_support.h"
 #include "platform/keys.h"
@@ -146,16 +147,19 @@ TEST(CommandTable, BindsEachKeyUnderItsCondition) {
       {P, keys::kAsterisk, SideOpen, false, Redraw::No},
       {E, keys::kMinus, Plain, false, Redraw::No},
   };
+  const char* const setupNames[] = {"Plain", "Symmetric", "SideOpen", "ResultsOnly", "ResultsDone"};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.kind) + " " + test::KeyName(c.kind, c.code) +
+                 " in setup " + setupNames[c.setup]);
     DiagramState s;
     s.SymmetricOn = c.setup == Plain ? 0 : 1;
     s.LeftSideOpen = c.setup == SideOpen ? 1 : 0;
     s.ResultsShown = (c.setup == ResultsOnly || c.setup == ResultsDone) ? 1 : 0;
     s.ResultsComplete = c.setup == ResultsDone ? 1 : 0;
     const Command* row = FindCommand(s, c.kind, c.code);
-    ASSERT_EQ(row != nullptr, c.bound) << c.code << " in setup " << c.setup;
+    ASSERT_EQ(row != nullptr, c.bound);
     if (row != nullptr) {
-      EXPECT_EQ(row->redraw, c.redraw) << c.code << " in setup " << c.setup;
+      EXPECT_EQ(row->redraw, c.redraw);
     }
   }
 }
@@ -165,6 +169,7 @@ TEST(CommandTable, HasOneRowPerKeyAndState) {
   for (const Command& a : CommandTable()) {
     for (const Command& b : CommandTable()) {
       if (&a == &b || a.kind != b.kind || a.code != b.code) continue;
+      SCOPED_TRACE(::testing::PrintToString(a.kind) + " " + test::KeyName(a.kind, a.code));
       for (int symmetric : {0, 1}) {
         for (int side : {0, 1}) {
           for (int results : {0, 1}) {
@@ -173,7 +178,7 @@ TEST(CommandTable, HasOneRowPerKeyAndState) {
             s.LeftSideOpen = side;
             s.ResultsShown = results;
             s.ResultsComplete = results;
-            EXPECT_FALSE(a.condition(s) && b.condition(s)) << a.code;
+            EXPECT_FALSE(a.condition(s) && b.condition(s));
           }
         }
       }

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,76 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{{"--size", "-640x480"}, "-640x480"},
         BadCommand{{"--size", "640X480"}, "640X480"},
         BadCommand{{"--size", "+640x480"}, "+640x480"}));
+
+// The spellings of a command line that mean the same run.
+TEST(ScriptRunnerTest, OptionsTakeTheirValueJoinedOrApartAndMayFollowParameters) {
+  ScratchWorkDir dir;
+  const std::vector<std::vector<std::string>> spellings = {
+      {"--now", "2003-04-05T06:07:08", "--keys", "Esc", "algol.dat", "2"},
+      {"--now=2003-04-05T06:07:08", "--keys=Esc", "algol.dat", "2"},
+      {"algol.dat", "--now", "2003-04-05T06:07:08", "2", "--keys=Esc"},
+      {"--keys", "Esc", "--now=2003-04-05T06:07:08", "--", "algol.dat", "2"},
+  };
+  for (const std::vector<std::string>& args : spellings) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    std::string err;
+    ASSERT_EQ(Command(args, EchoProgram, nullptr, &err), 0);
+    EXPECT_EQ(err, "arg algol.dat\narg 2\nnow 2003-4-5 6:7:8\n");
+  }
+}
+
+// Only whole option names count: no abbreviations, no value for a switch.
+TEST(ScriptRunnerTest, AnOptionNameIsTakenWhole) {
+  ScratchWorkDir dir;
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--sh", "out"}, "symdiag-script: unknown option --sh\n"},
+      {{"--keys-f=menu.keys"}, "symdiag-script: unknown option --keys-f\n"},
+      {{"--tr"}, "symdiag-script: unknown option --tr\n"},
+      {{"--trace=yes"}, "symdiag-script: unknown option --trace\n"},
+      {{"--help=1"}, "symdiag-script: unknown option --help\n"},
+      {{"--lo"}, "symdiag-script: unknown option --lo\n"},
+      {{"-kEsc"}, "symdiag-script: unknown option -kEsc\n"},
+      {{"algol.dat", "--size"}, "symdiag-script: --size needs a value\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::string err;
+    EXPECT_EQ(Command(c.args, EchoProgram, nullptr, &err), 2);
+    EXPECT_EQ(err, c.message);
+  }
+}
+
+// A failure the program does not expect ends as in symdiag: screens closed,
+// the reason on err, exit code 1.
+int FailingProgram(Platform& p, const std::vector<std::string>&, std::ostream&) {
+  p.InitGraph("fail.dat");
+  throw std::logic_error("no such state");
+}
+
+TEST(ScriptRunnerTest, AnUnexpectedFailureClosesTheScreenAndExits1) {
+  ScratchWorkDir dir;
+  std::string err;
+  EXPECT_EQ(Command({"--log", "run.log"}, FailingProgram, nullptr, &err), 1);
+  EXPECT_EQ(err, "symdiag-script: no such state\n");
+  EXPECT_EQ(ReadAll("run.log"), Lines({"graph open 640 480", "graph close"}));
+}
+
+// The platform handed to a test keeps its log: drawing on it afterwards
+// is safe.
+TEST(RunScriptTest, TheFinishedPlatformOutlivesTheRun) {
+  ScratchWorkDir dir;
+  ScriptOptions options;
+  options.keys = "\"1\" Enter End Esc";
+  options.trace = true;
+  std::unique_ptr<ScriptedPlatform> platform = RunScript(options, MenuProgram).platform;
+  platform->InitGraph("again.dat");
+  platform->Gfx().Line(0, 0, 5, 5);
+  platform->CloseGraph();
+  EXPECT_FALSE(platform->GraphicsMode());
+}
 
 TEST(ScriptRunnerTest, SizeLimitsAreInclusive) {
   ScratchWorkDir dir;

@@ -162,7 +162,7 @@ TEST(FileNumberFrom, AcceptsWholeNumbersFromZeroToTheFileCount) {
       {"\x1b", {}},
       {"\t2", {}},
       {"2\t", {}},
-      {" \x7f" "2", {}},
+      {" \1772", {}},  // DEL (octal 177) and "2"
       {"99999999999999999999999", {}},
       {"-99999999999999999999999", {}},
   };

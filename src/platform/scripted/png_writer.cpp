@@ -18,9 +18,11 @@ std::vector<std::uint8_t> ShownPixels(const Framebuffer& screen, int backgroundC
   return rgb;
 }
 
-std::optional<std::string> WriteScreenPng(const std::string& path, const Framebuffer& screen,
-                                          int backgroundColour) {
-  if (screen.Width() <= 0 || screen.Height() <= 0) return "the graphics screen is empty";
+void WriteScreenPng(const std::string& path, const Framebuffer& screen, int backgroundColour) {
+  const auto refuse = [&path](const std::string& reason) {
+    return ShotFailed("cannot write " + path + ": " + reason);
+  };
+  if (screen.Width() <= 0 || screen.Height() <= 0) throw refuse("the graphics screen is empty");
   const std::vector<std::uint8_t> rgb = ShownPixels(screen, backgroundColour);
   // The simplified interface reports errors in the image, without longjmp.
   png_image image;
@@ -30,11 +32,10 @@ std::optional<std::string> WriteScreenPng(const std::string& path, const Framebu
   image.height = static_cast<png_uint_32>(screen.Height());
   image.format = PNG_FORMAT_RGB;
   if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-    std::string reason = image.message[0] != '\0' ? image.message : "cannot write the file";
+    const std::string reason = image.message[0] != '\0' ? image.message : "cannot write the file";
     png_image_free(&image);
-    return reason;
+    throw refuse(reason);
   }
-  return std::nullopt;
 }
 
 }  // namespace symdiag

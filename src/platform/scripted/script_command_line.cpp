@@ -1,11 +1,15 @@
 #include "platform/scripted/script_command_line.h"
 
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <system_error>
+
+#include "platform/scope_exit.h"
 
 namespace symdiag {
 namespace {
@@ -21,15 +25,6 @@ std::optional<int> Digits(std::string_view text) {
   return value;
 }
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // The whole key file. A directory, or a file whose reading fails, is no
 // key script: the message names the file and the reason.
 std::string ReadKeyFile(const std::string& path) {
@@ -39,33 +34,45 @@ std::string ReadKeyFile(const std::string& path) {
   };
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw refuse(errno);
+  const ScopeExit closeFile([fd] { close(fd); });
   struct stat status {};
   const int statError = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-  if (statError != 0) {
-    close(fd);
-    throw refuse(statError);
-  }
+  if (statError != 0) throw refuse(statError);
   std::string text;
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      close(fd);
-      throw refuse(error);
-    }
+    if (n < 0) throw refuse(errno);
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  close(fd);
   return text;
 }
 
-// The options that take a value.
-bool TakesValue(std::string_view name) {
-  return name == "--keys" || name == "--keys-file" || name == "--shots" || name == "--log" ||
-         name == "--now" || name == "--size";
+// The codes getopt_long gives for the options; above every character code.
+enum OptionCode : int { kKeys = 256, kKeysFile, kShots, kLog, kNow, kSize, kTrace, kHelp };
+
+const option kLongOptions[] = {
+    {"keys", required_argument, nullptr, kKeys},
+    {"keys-file", required_argument, nullptr, kKeysFile},
+    {"shots", required_argument, nullptr, kShots},
+    {"log", required_argument, nullptr, kLog},
+    {"now", required_argument, nullptr, kNow},
+    {"size", required_argument, nullptr, kSize},
+    {"trace", no_argument, nullptr, kTrace},
+    {"help", no_argument, nullptr, kHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+// getopt_long also takes an abbreviation ("--sh" for --shots); the names
+// of symdiag-script are whole.
+bool IsWholeOptionName(std::string_view name) {
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && name.size() > 2 && name.substr(2) == o.name && name.starts_with("--"))
+      return true;
+  }
+  return false;
 }
 
 void AddKeys(ScriptOptions& options, const std::string& text) {
@@ -74,23 +81,24 @@ void AddKeys(ScriptOptions& options, const std::string& text) {
   options.keys += text;
 }
 
-void ApplyOption(ScriptCommandLine& line, std::string_view name, const std::string& value) {
+// One option that takes a value.
+void ApplyOption(ScriptCommandLine& line, OptionCode code, const std::string& value) {
   ScriptOptions& options = line.options;
-  if (name == "--keys") {
+  if (code == kKeys) {
     AddKeys(options, value);
-  } else if (name == "--keys-file") {
+  } else if (code == kKeysFile) {
     AddKeys(options, ReadKeyFile(value));
-  } else if (name == "--shots") {
+  } else if (code == kShots) {
     if (value.empty()) throw UsageError("--shots needs a directory");
     options.shotsDirectory = value;
-  } else if (name == "--log") {
+  } else if (code == kLog) {
     if (value.empty()) throw UsageError("--log needs a file name");
     options.logPath = value;
-  } else if (name == "--now") {
+  } else if (code == kNow) {
     const std::optional<DateTime> now = ParseDateTime(value);
     if (!now) throw UsageError("bad --now \"" + value + "\" (want YYYY-MM-DDTHH:MM:SS)");
     options.now = *now;
-  } else if (name == "--size") {
+  } else if (code == kSize) {
     const std::optional<std::pair<int, int>> size = ParseScreenSize(value);
     if (!size) throw UsageError("bad --size \"" + value + "\" (want WxH, each 16..4096)");
     options.width = size->first;
@@ -112,8 +120,10 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
   const std::optional<int> minute = Digits(text.substr(14, 2));
   const std::optional<int> second = Digits(text.substr(17, 2));
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-  if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month) ||
-      *hour > 23 || *minute > 59 || *second > 59) {
+  const std::chrono::year_month_day date{std::chrono::year(*year),
+                                         std::chrono::month(static_cast<unsigned>(*month)),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
+  if (*year < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59) {
     return std::nullopt;
   }
   return DateTime{*year, *month, *day, *hour, *minute, *second};
@@ -131,39 +141,51 @@ std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text) {
 }
 
 ScriptCommandLine ParseScriptCommandLine(const std::vector<std::string>& args) {
+  // getopt_long wants a writable, null-ended argv with the program's name first.
+  std::vector<std::string> words;
+  words.reserve(args.size() + 1);
+  words.emplace_back("symdiag-script");
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  // "-" first: parameters come back in place (code 1), so options may follow
+  // them whatever POSIXLY_CORRECT says; ":" then: a missing value is told
+  // apart from an unknown option. The messages are ours (opterr off).
+  constexpr const char* kShortOptions = "-:";
+  opterr = 0;
+  optind = 0;  // glibc: start afresh, as for a new program
+
   ScriptCommandLine line;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      line.options.args.push_back(arg);
+  for (;;) {
+    // There are no short options, so every option is one whole word, and
+    // the word at optind is the one getopt_long is about to read.
+    const int wordIndex = optind == 0 ? 1 : optind;
+    const std::string word =
+        wordIndex < argc ? std::string(argv[static_cast<std::size_t>(wordIndex)]) : std::string();
+    const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+    if (code == -1) break;
+    if (code == 1) {
+      line.options.args.emplace_back(optarg);
       continue;
     }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help") {
+    const std::string name = word.substr(0, word.find('='));
+    if (code == '?' || !IsWholeOptionName(name)) throw UsageError("unknown option " + name);
+    if (code == ':') throw UsageError(name + " needs a value");
+    if (code == kHelp) {
       line.help = true;
-      continue;
-    }
-    if (arg == "--trace") {
+    } else if (code == kTrace) {
       line.options.trace = true;
-      continue;
-    }
-    // "--name value" or "--name=value".
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (!TakesValue(name)) throw UsageError("unknown option " + name);
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
     } else {
-      if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
-      value = args[++i];
+      ApplyOption(line, static_cast<OptionCode>(code), optarg);
     }
-    ApplyOption(line, name, value);
   }
+  // What follows "--" is the program's.
+  for (int i = optind; i < argc; ++i)
+    line.options.args.emplace_back(argv[static_cast<std::size_t>(i)]);
   return line;
 }
 

@@ -9,11 +9,11 @@ ScriptEventLog::~ScriptEventLog() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-std::optional<std::string> ScriptEventLog::OpenFile(const std::string& path) {
+std::error_code ScriptEventLog::OpenFile(const std::string& path) {
   if (file_ != nullptr) std::fclose(file_);
   file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) return std::generic_category().message(errno);
-  return std::nullopt;
+  if (file_ == nullptr) return {errno, std::generic_category()};
+  return {};
 }
 
 void ScriptEventLog::Event(std::string_view line) {

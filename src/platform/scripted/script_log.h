@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/event_log.h"
@@ -20,8 +20,8 @@ class ScriptEventLog : public EventLog {
   ScriptEventLog(const ScriptEventLog&) = delete;
   ScriptEventLog& operator=(const ScriptEventLog&) = delete;
 
-  // Creates or truncates the log file; the reason on failure.
-  std::optional<std::string> OpenFile(const std::string& path);
+  // Creates or truncates the log file; the system's error on failure.
+  std::error_code OpenFile(const std::string& path);
   void KeepInMemory(bool on) { keepInMemory_ = on; }
 
   void Event(std::string_view line) override;

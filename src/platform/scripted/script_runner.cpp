@@ -23,12 +23,12 @@ void IgnoreFileSizeSignal() {
 
 std::unique_ptr<ScriptedPlatform> BuildPlatform(const ScriptOptions& options,
                                                 std::vector<ScriptItem> script,
-                                                ScriptEventLog& log) {
+                                                std::shared_ptr<ScriptEventLog> log) {
   auto platform = std::make_unique<ScriptedPlatform>(std::move(script));
   platform->SetShotsDirectory(options.shotsDirectory);
   platform->SetNow(options.now);
   platform->SetScreenSize(options.width, options.height);
-  platform->SetLog(&log);
+  platform->SetLog(std::move(log));
   platform->SetTrace(options.trace);
   return platform;
 }
@@ -54,8 +54,10 @@ int Execute(ScriptedPlatform& platform, const ScriptOptions& options, ProgramEnt
   }
 }
 
+// The platform shares the log, so the log lasts as long as any platform
+// handed out.
 struct PreparedRun {
-  std::unique_ptr<ScriptEventLog> log;
+  std::shared_ptr<ScriptEventLog> log;
   std::unique_ptr<ScriptedPlatform> platform;
 };
 
@@ -64,21 +66,15 @@ struct PreparedRun {
 PreparedRun Prepare(const ScriptOptions& options, bool keepEvents) {
   PreparedRun run;
   std::vector<ScriptItem> script = ParseKeyScript(options.keys);
-  run.log = std::make_unique<ScriptEventLog>();
+  run.log = std::make_shared<ScriptEventLog>();
   run.log->KeepInMemory(keepEvents);
   if (!options.logPath.empty()) {
-    if (const std::optional<std::string> reason = run.log->OpenFile(options.logPath)) {
-      throw std::runtime_error("cannot create the log " + options.logPath + ": " + *reason);
+    if (const std::error_code error = run.log->OpenFile(options.logPath)) {
+      throw std::runtime_error("cannot create the log " + options.logPath + ": " + error.message());
     }
   }
-  run.platform = BuildPlatform(options, std::move(script), *run.log);
+  run.platform = BuildPlatform(options, std::move(script), run.log);
   return run;
-}
-
-// The log is gone before a platform handed to a test: it must not point there.
-void Release(ScriptedPlatform& platform) {
-  platform.SetTrace(false);
-  platform.SetLog(nullptr);
 }
 
 }  // namespace
@@ -88,7 +84,6 @@ ScriptRun RunScript(const ScriptOptions& options, ProgramEntry program) {
   std::ostringstream err;
   ScriptRun run;
   run.exitCode = Execute(*prepared.platform, options, program, err);
-  Release(*prepared.platform);
   run.err = err.str();
   run.platform = std::move(prepared.platform);
   run.events = prepared.log->Lines();
@@ -116,9 +111,20 @@ int RunScriptCommand(const std::vector<std::string>& argv, ProgramEntry program,
   } catch (const std::runtime_error& e) {
     err << kCommandName << e.what() << "\n";
     return kUsageExitCode;
+  } catch (const std::exception& e) {
+    err << kCommandName << e.what() << "\n";
+    return kUnexpectedFailureExitCode;
   }
-  const int code = Execute(*prepared.platform, line.options, program, err);
-  Release(*prepared.platform);
+  int code = 0;
+  try {
+    code = Execute(*prepared.platform, line.options, program, err);
+  } catch (const std::exception& e) {
+    // Nothing the program knows of (out of memory): as symdiag does, the
+    // screens are closed before saying what happened.
+    prepared.platform->Shutdown();
+    err << kCommandName << e.what() << "\n";
+    code = kUnexpectedFailureExitCode;
+  }
   if (prepared.log->WriteFailed()) {
     err << kCommandName << "cannot write the log " << line.options.logPath << "\n";
   }

@@ -18,6 +18,8 @@ using ProgramEntry = int (*)(Platform&, const std::vector<std::string>&, std::os
 
 inline constexpr int kUsageExitCode = 2;
 inline constexpr int kScriptExhaustedExitCode = 125;
+// A failure nothing in the program expects, as in symdiag.
+inline constexpr int kUnexpectedFailureExitCode = 1;
 
 struct ScriptOptions {
   std::string keys;               // the key script's text
@@ -45,7 +47,9 @@ ScriptRun RunScript(const ScriptOptions& options, ProgramEntry program);
 
 // The whole symdiag-script command; `argv` are the arguments after the
 // program's name. Usage errors give one line "symdiag-script: ..." on err
-// and the exit code 2. SIGXFSZ is ignored from here on, as in symdiag.
+// and the exit code 2. Any other exception closes the screens, gives
+// "symdiag-script: <what>" on err and the exit code 1, as symdiag's main
+// does. SIGXFSZ is ignored from here on, as in symdiag.
 int RunScriptCommand(const std::vector<std::string>& argv, ProgramEntry program, std::ostream& out,
                      std::ostream& err);
 

@@ -123,10 +123,7 @@ void ScriptedPlatform::WriteShot(const std::string& name) {
   }
   if (graphicsMode_) {
     const std::string path = ShotPath(name, ".png");
-    if (const std::optional<std::string> reason =
-            WriteScreenPng(path, Gfx().Screen(), Gfx().BkColor())) {
-      throw ShotFailed("cannot write " + path + ": " + *reason);
-    }
+    WriteScreenPng(path, Gfx().Screen(), Gfx().BkColor());
   } else {
     const std::string path = ShotPath(name, ".txt");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/scripted/key_script.h"
+#include "platform/scripted/png_writer.h"  // ShotFailed
 #include "platform/scripted/text_screen.h"
 
 namespace symdiag {
@@ -20,12 +20,6 @@ struct ToneRecord {
   int hz = 0;
   int ms = 0;
   bool operator==(const ToneRecord&) const = default;
-};
-
-// A shot that could not be written; the runner reports it and stops.
-class ShotFailed : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 class ScriptedPlatform : public Platform {

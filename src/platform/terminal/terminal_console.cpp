@@ -11,6 +11,7 @@
 
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/scope_exit.h"
 
 namespace symdiag {
 namespace {
@@ -280,18 +281,6 @@ std::string PrintableBytes(std::string_view text) {
   }
   return shown;
 }
-
-template <typename F>
-class ScopeExit {
- public:
-  explicit ScopeExit(F f) : f_(f) {}
-  ~ScopeExit() { f_(); }
-  ScopeExit(const ScopeExit&) = delete;
-  ScopeExit& operator=(const ScopeExit&) = delete;
-
- private:
-  F f_;
-};
 
 }  // namespace
 
