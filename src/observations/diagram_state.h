@@ -205,7 +205,7 @@ struct DiagramState {
   // Alt+f has filed a record in this run: the name is shown padded to the
   // record's 12 characters from then on (reset when a run starts).
   int FileNamePadded = 0;
-  std::string Title;     // at most 25 characters
+  std::string Title;  // at most 25 characters
   int SkipCount = 0;
   // Why the data file of the last run could not be opened (file name and the
   // system's message); empty when it opened. The menu shows it.
