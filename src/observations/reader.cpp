@@ -9,13 +9,10 @@
 #include "observations/observation_list.h"
 #include "observations/text_reader.h"
 #include "observations/time_sort.h"
+#include "platform/ascii_case.h"
 
 namespace symdiag {
 namespace {
-
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 ReadResult Reject(DiagramState& s, ReadOutcome outcome, std::string reason = {}) {
   s.DiagramActive = 0;

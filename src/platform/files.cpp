@@ -5,26 +5,18 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/ascii_case.h"
+
 namespace symdiag {
 namespace fs = std::filesystem;
 
 namespace {
 
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
-         });
-}
-
 // A name matches "*.ext" when the text after its last dot is ext.
 bool MatchesExtension(const std::string& name, std::string_view extension) {
   const std::size_t dot = name.rfind('.');
   return dot != std::string::npos &&
-         EqualIgnoringCase(std::string_view(name).substr(dot + 1), extension);
+         EqualIgnoringAsciiCase(std::string_view(name).substr(dot + 1), extension);
 }
 
 }  // namespace

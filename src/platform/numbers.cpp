@@ -157,16 +157,15 @@ std::optional<long long> ParseWholeNumber(std::string_view text) {
   while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  // The magnitude saturates at 2^63, which is just enough for the most
-  // negative long long.
+  if (i == text.size() || !IsDigit(text[i])) return std::nullopt;
+  // Digits only to the end; a magnitude beyond 2^63 saturates, which is
+  // just enough for the most negative long long.
   constexpr unsigned long long kCap = 1ULL << 63;
   unsigned long long magnitude = 0;
-  for (; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) return std::nullopt;
-    const unsigned digit = static_cast<unsigned>(text[i] - '0');
-    magnitude = magnitude > (kCap - digit) / 10 ? kCap : magnitude * 10 + digit;
-  }
+  const char* last = text.data() + text.size();
+  const std::from_chars_result result = std::from_chars(text.data() + i, last, magnitude);
+  if (result.ptr != last) return std::nullopt;
+  if (result.ec == std::errc::result_out_of_range || magnitude > kCap) magnitude = kCap;
   if (negative) {
     return magnitude >= kCap ? std::numeric_limits<long long>::min()
                              : -static_cast<long long>(magnitude);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ascii_case.h"
 #include "platform/errors.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/standard_error_silenced.h"
@@ -35,10 +36,7 @@ void PrepareSdl() {
 }
 
 bool SameDriverName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return SDL_tolower(static_cast<unsigned char>(x)) ==
-                  SDL_tolower(static_cast<unsigned char>(y));
-         });
+  return EqualIgnoringAsciiCase(a, b);
 }
 
 std::string_view Trimmed(std::string_view text) {
