@@ -165,11 +165,11 @@ template <bool LeaveOut>
 void ChooseDiscs(const DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
                  PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
-  const int* inWindow = s.InWindow.Raw();
+  const std::uint8_t* inWindow = s.InWindow.Raw();
   const double* obsTime = s.ObsTime.Raw();
   const std::int16_t* plotX = s.PlotX.Raw();
   const std::int16_t* plotY = s.PlotY.Raw();
-  const int* mirrorShown = s.MirrorShown.Raw();
+  const std::uint8_t* mirrorShown = s.MirrorShown.Raw();
   const double* mirrorTime = s.MirrorTime.Raw();
   const std::int16_t* mirrorX = s.MirrorPlotX.Raw();
   const std::int16_t* mirrorY = s.MirrorPlotY.Raw();

@@ -99,8 +99,9 @@ struct DiagramState {
   Table<double> ObsTime;
   Table<double> ObsMag;
   int ObsCount = 0;
-  Table<int> Deleted;
-  Table<int> InWindow;
+  // Flags of one byte (0 or 1): a pass reads them for every observation.
+  Table<std::uint8_t> Deleted;
+  Table<std::uint8_t> InWindow;
   Table<std::int16_t> PlotX;
   Table<std::int16_t> PlotY;
   double ViewTimeStart = 0;
@@ -139,8 +140,8 @@ struct DiagramState {
   int MagnitudesReversed = 0;
   Table<double> MirrorTime;
   Table<double> MirrorMag;
-  Table<int> MirrorDeleted;
-  Table<int> MirrorShown;
+  Table<std::uint8_t> MirrorDeleted;
+  Table<std::uint8_t> MirrorShown;
   Table<std::int16_t> MirrorPlotX;
   Table<std::int16_t> MirrorPlotY;
   double AxisTime = 0;

@@ -1,6 +1,8 @@
 #include "observations/visibility.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "observations/reader.h"
 #include "platform/keys.h"
@@ -15,41 +17,46 @@ bool EndsRun(int key) {
 
 }  // namespace
 
-// One look at every observation. The faintest visible one is the last
-// visible when it is as faint as any, otherwise the first of the faintest
-// (as if the search started from the last visible one and moved only to a
-// strictly fainter one).
+// One look at every observation for the flags, the count and the faintest
+// visible magnitude, without a branch on what it finds (a loop the compiler
+// turns into vector instructions); then the last visible observation and,
+// only when it is not as faint as any, the first of the faintest. That is
+// the classic choice: as if the search started from the last visible one
+// and moved only to a strictly fainter one.
 void ComputeVisibility(DiagramState& s) {
   const int n = std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity(),
                           s.Deleted.Capacity(), s.InWindow.Capacity()});
   const double* time = s.ObsTime.Raw();
   const double* mag = s.ObsMag.Raw();
-  const int* deleted = s.Deleted.Raw();
-  int* inWindow = s.InWindow.Raw();
+  const std::uint8_t* deleted = s.Deleted.Raw();
+  std::uint8_t* inWindow = s.InWindow.Raw();
   const double timeStart = s.ViewTimeStart;
   const double timeEnd = s.ViewTimeEnd;
   const double magMin = s.ViewMagMin;
   const double magMax = s.ViewMagMax;
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
   int visible = 0;
-  int last = 0;
-  int faintest = 0;
-  double faintestMag = 0;
+  double faintestMag = kNone;
+#pragma omp simd reduction(+ : visible) reduction(max : faintestMag)
   for (int i = 1; i <= n; ++i) {
-    const bool shown = timeStart <= time[i] && time[i] <= timeEnd && magMin <= mag[i] &&
-                       mag[i] <= magMax && deleted[i] == 0;
+    const double t = time[i];
+    const double m = mag[i];
+    const bool shown =
+        (timeStart <= t) & (t <= timeEnd) & (magMin <= m) & (m <= magMax) & (deleted[i] == 0);
     inWindow[i] = shown ? 1 : 0;
-    if (!shown) continue;
-    if (visible == 0 || mag[i] > faintestMag) {
-      faintest = i;
-      faintestMag = mag[i];
-    }
-    last = i;
-    ++visible;
+    visible += shown ? 1 : 0;
+    // No magnitude that is not a number is visible.
+    const double candidate = shown ? m : kNone;
+    faintestMag = candidate > faintestMag ? candidate : faintestMag;
   }
   if (visible > 0) {
+    int last = n;
+    while (inWindow[last] != 1) --last;
     if (faintestMag > mag[last]) {
+      int faintest = 1;
+      while (inWindow[faintest] != 1 || !(mag[faintest] == faintestMag)) ++faintest;
       s.FaintestIndex = faintest;
-      s.FaintestMag = faintestMag;
+      s.FaintestMag = mag[faintest];
     } else {
       s.FaintestIndex = last;
       s.FaintestMag = mag[last];
