@@ -100,44 +100,6 @@ class Pen {
   int fillColour_ = -1;
 };
 
-// The centres in a box (the plot area) at which a disc was met, one bit
-// each, looked up and set without a branch (the lookups go every way in a
-// dense light curve). The box keeps the bits few enough to stay in the
-// processor's nearest cache.
-class CentreMarks {
- public:
-  CentreMarks(int left, int top, int width, int height)
-      : left_(left),
-        top_(top),
-        width_(static_cast<unsigned>(std::max(width, 0))),
-        height_(static_cast<unsigned>(std::max(height, 0))),
-        spare_(static_cast<std::size_t>(width_) * height_),
-        bits_(spare_ / 64 + 1) {}
-  // For a disc that is drawn (`drawn`): whether it is the first met at
-  // (x, y), which marks the centre. A centre outside the box counts as
-  // never met (it uses a spare bit that nothing reads); a disc not drawn
-  // marks nothing and gives false.
-  bool FirstAt(int x, int y, bool drawn) {
-    const auto column = static_cast<unsigned>(x - left_);
-    const auto row = static_cast<unsigned>(y - top_);
-    const bool inside = (column < width_) & (row < height_);
-    const std::size_t bit = inside ? static_cast<std::size_t>(row) * width_ + column : spare_;
-    std::uint64_t& word = bits_[bit / 64];
-    const std::uint64_t mask = (drawn ? std::uint64_t{1} : 0) << (bit % 64);
-    const bool met = (word & mask) != 0;
-    word |= mask;
-    return drawn & (!inside | !met);
-  }
-
- private:
-  int left_;
-  int top_;
-  unsigned width_;
-  unsigned height_;
-  std::size_t spare_;
-  std::vector<std::uint64_t> bits_;
-};
-
 // From this many observations on, a pass leaves out the discs that a later
 // disc of the same style at the same centre covers: below it, clearing the
 // marks would cost more than it saves.
@@ -156,14 +118,90 @@ struct PointCounts {
 // observation i is visible, kDrawMirrored when its mirrored point is shown
 // and in the time range; and the counts of the visible observations. The
 // drawing order is observation i's disc before its mirrored point's, so
-// that a later point covers an earlier one. With `LeaveOut` a disc is
-// dropped when a later disc stands at the same centre: every disc has the
-// same radius and writes every pixel within it (a hatched one its clear
-// pixels too), so the later one writes all pixels of the earlier one again,
-// over whatever was drawn between them, and the screen ends up the same.
-template <bool LeaveOut>
-void ChooseDiscs(const DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
-                 PointCounts& counts) {
+// that a later point covers an earlier one. The points are mapped first.
+void ChooseDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount, PointCounts& counts) {
+  const bool symmetric = s.SymmetricOn == 1;
+  MapObservations(s);
+  if (symmetric) MapMirrorPoints(s);
+  const std::uint8_t* inWindow = s.InWindow.Raw();
+  const double* obsTime = s.ObsTime.Raw();
+  const std::uint8_t* mirrorShown = s.MirrorShown.Raw();
+  const double* mirrorTime = s.MirrorTime.Raw();
+  int window = 0;
+  int after = 0;
+  for (int i = 1; i <= n; ++i) {
+    bool mirrored = false;
+    if (i <= mirrorCount) {
+      const double t = mirrorTime[i];
+      mirrored = (mirrorShown[i] == 1) & (s.ViewTimeStart <= t) & (t <= s.ViewTimeEnd);
+    }
+    const bool observed = inWindow[i] == 1;
+    window += observed ? 1 : 0;
+    if (symmetric) after += (observed & (obsTime[i] > s.TimeOfMinimum)) ? 1 : 0;
+    draw[i] = static_cast<std::uint8_t>((observed ? kDrawObservation : 0) |
+                                        (mirrored ? kDrawMirrored : 0));
+  }
+  counts.window = window;
+  counts.after = symmetric ? after : 0;
+  counts.before = symmetric ? window - after : 0;
+}
+
+// A pass that leaves out covered discs maps its points this many at a time,
+// and chooses among them while they are in the cache.
+constexpr int kBlock = 1024;
+
+// The centres at which a disc was met, one byte each over the plot area
+// (where every visible observation stands), and two more: one that is
+// always met, the centre of a disc not drawn, and one never met for good,
+// the centre of a disc drawn outside the area.
+class CentreMarks {
+ public:
+  CentreMarks(int width, int height)
+      : width_(static_cast<unsigned>(std::max(width, 0))),
+        height_(static_cast<unsigned>(std::max(height, 0))),
+        notDrawn_(width_ * height_),
+        outside_(notDrawn_ + 1),
+        met_(outside_ + 1, 0) {
+    met_[notDrawn_] = 1;
+  }
+  // Where the marks keep the disc at (x, y), drawn or not: a loop of these
+  // for a block runs in vector instructions.
+  std::uint32_t Slot(int x, int y, bool drawn) const {
+    const auto column = static_cast<unsigned>(x - kPlotLeft);
+    const auto row = static_cast<unsigned>(y - kPlotTop);
+    const bool inside = (column < width_) & (row < height_);
+    const std::uint32_t slot = inside ? row * width_ + column : outside_;
+    return drawn ? slot : notDrawn_;
+  }
+  // Whether the disc in `slot` is the first met there (so it is drawn), and
+  // it marks the slot. The mark is a constant, so a lookup never waits for
+  // the one before it, even at the same centre.
+  bool FirstAt(std::uint32_t slot) {
+    const bool met = met_[slot] != 0;
+    met_[slot] = 1;
+    // Outside the area every drawn disc is drawn (that slot is met only by
+    // those, and seldom).
+    return !met | (slot == outside_);
+  }
+
+ private:
+  unsigned width_;
+  unsigned height_;
+  std::uint32_t notDrawn_;
+  std::uint32_t outside_;
+  std::vector<std::uint8_t> met_;
+};
+
+// ChooseDiscs for a dense curve, with the discs left out that a later disc
+// of the same style at the same centre covers: every disc has the same
+// radius and writes every pixel within it (a hatched one its clear pixels
+// too), so the later one writes all pixels of the earlier one again, over
+// whatever was drawn between them, and the screen ends up the same. Blocks
+// from the last, each mapped, then its mark slots and counts found (loops
+// without a branch), then its points looked up backwards, so that the last
+// disc at a centre is the one met first.
+void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
+                          PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
   const std::uint8_t* inWindow = s.InWindow.Raw();
   const double* obsTime = s.ObsTime.Raw();
@@ -176,25 +214,44 @@ void ChooseDiscs(const DiagramState& s, std::uint8_t* draw, int n, int mirrorCou
   const double timeOfMinimum = s.TimeOfMinimum;
   const double start = s.ViewTimeStart;
   const double end = s.ViewTimeEnd;
-  // The plot area, where the visible observations stand.
-  CentreMarks marks(kPlotLeft, kPlotTop, LeaveOut ? s.PlotWidth + 1 : 0,
-                    LeaveOut ? s.PlotHeight + 1 : 0);
+  CentreMarks marks(s.PlotWidth + 1, s.PlotHeight + 1);
+  std::uint32_t observedSlot[kBlock];
+  std::uint32_t mirroredSlot[kBlock];
   int window = 0;
   int after = 0;
-  // Backwards, so that the last disc at a centre is the one met first.
-  for (int i = n; i >= 1; --i) {
-    bool mirrored = false;
-    if (i <= mirrorCount) {
-      const double t = mirrorTime[i];
-      mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
-      if (LeaveOut) mirrored = marks.FirstAt(mirrorX[i], mirrorY[i], mirrored);
+  // Every point the mappings take (they stop at their own tables' ends).
+  const int points = std::max(n, s.ObsCount);
+  for (int last = points; last >= 1; last -= kBlock) {
+    const int first = std::max(last - kBlock + 1, 1);
+    MapObservations(s, first, last);
+    if (symmetric) MapMirrorPoints(s, first, last);
+    const int top = std::min(last, n);
+    // The mirrored points of the block are first..mirrorTop.
+    const int mirrorTop = std::max(std::min(top, mirrorCount), first - 1);
+    for (int i = first; i <= top; ++i) {
+      const bool observed = inWindow[i] == 1;
+      observedSlot[i - first] = marks.Slot(plotX[i], plotY[i], observed);
+      window += observed ? 1 : 0;
     }
-    bool observed = inWindow[i] == 1;
-    window += observed ? 1 : 0;
-    if (symmetric) after += (observed & (obsTime[i] > timeOfMinimum)) ? 1 : 0;
-    if (LeaveOut) observed = marks.FirstAt(plotX[i], plotY[i], observed);
-    draw[i] = static_cast<std::uint8_t>((observed ? kDrawObservation : 0) |
-                                        (mirrored ? kDrawMirrored : 0));
+    if (symmetric) {
+      for (int i = first; i <= top; ++i) {
+        after += ((inWindow[i] == 1) & (obsTime[i] > timeOfMinimum)) ? 1 : 0;
+      }
+    }
+    for (int i = first; i <= mirrorTop; ++i) {
+      const double t = mirrorTime[i];
+      const bool mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
+      mirroredSlot[i - first] = marks.Slot(mirrorX[i], mirrorY[i], mirrored);
+    }
+    for (int i = top; i > mirrorTop; --i) {
+      draw[i] = marks.FirstAt(observedSlot[i - first]) ? kDrawObservation : 0;
+    }
+    for (int i = mirrorTop; i >= first; --i) {
+      const bool mirrored = marks.FirstAt(mirroredSlot[i - first]);
+      const bool observed = marks.FirstAt(observedSlot[i - first]);
+      draw[i] = static_cast<std::uint8_t>((observed ? kDrawObservation : 0) |
+                                          (mirrored ? kDrawMirrored : 0));
+    }
   }
   counts.window = window;
   counts.after = symmetric ? after : 0;
@@ -202,8 +259,8 @@ void ChooseDiscs(const DiagramState& s, std::uint8_t* draw, int n, int mirrorCou
 }
 
 // Observations as solid discs, the symmetric diagram's points as hatched
-// ones. With the trace on every disc is drawn, so that the log shows them
-// all.
+// ones, mapped first. With the trace on every disc is drawn, so that the
+// log shows them all.
 void DrawPoints(DiagramState& s, Graphics& g) {
   Pen pen(g);
   pen.Colour(s.MirrorColour);
@@ -223,9 +280,9 @@ void DrawPoints(DiagramState& s, Graphics& g) {
   std::memset(draw.get(), 0, 1);
   std::memset(draw.get() + flags, 0, 8);
   if (leaveOut) {
-    ChooseDiscs<true>(s, draw.get(), n, mirrorCount, counts);
+    ChooseUncoveredDiscs(s, draw.get(), n, mirrorCount, counts);
   } else {
-    ChooseDiscs<false>(s, draw.get(), n, mirrorCount, counts);
+    ChooseDiscs(s, draw.get(), n, mirrorCount, counts);
   }
   const std::int16_t* plotX = s.PlotX.Raw();
   const std::int16_t* plotY = s.PlotY.Raw();
@@ -262,8 +319,6 @@ void DrawPoints(DiagramState& s, Graphics& g) {
 void DrawDiagram(DiagramState& s, Platform& p) {
   Graphics& g = p.Gfx();
   SetPlotSize(s);
-  MapObservations(s);
-  if (s.SymmetricOn == 1) MapMirrorPoints(s);
   g.SetBkColor(1);
   DrawFrameAndTexts(s, g);
   // The cut line of the time-band tool is this edge, taken before the ticks.

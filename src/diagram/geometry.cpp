@@ -110,30 +110,43 @@ void MapExactly(const AxisMapping& time, const AxisMapping& magnitude, const dou
   ys[i] = Y(magnitude, mags[i]);
 }
 
-// Points 1..count of the tables `times`/`mags` into `xs`/`ys` (all 1-based
-// raw tables): the fast mapping for all, without a branch, marking the few
-// it was not sure of with kUnsure in `xs`; then those exactly.
+// Points first..last of the tables `times`/`mags` into `xs`/`ys` (all
+// 1-based raw tables): the fast mapping for all, without a branch, marking
+// the few it was not sure of with kUnsure in `xs`; then those exactly.
 void MapPoints(const DiagramState& s, const double* times, const double* mags, std::int16_t* xs,
-               std::int16_t* ys, int count) {
+               std::int16_t* ys, int first, int last) {
   const AxisMapping time = TimeAxis(s);
   const AxisMapping magnitude = MagnitudeAxis(s);
   if (!time.Usable() || !magnitude.Usable()) {
-    for (int i = 1; i <= count; ++i) MapExactly(time, magnitude, times, mags, xs, ys, i);
+    for (int i = first; i <= last; ++i) MapExactly(time, magnitude, times, mags, xs, ys, i);
     return;
   }
   // A value the fast mapping never gives (it is sure only well inside the
   // 16-bit range).
   constexpr std::int16_t kUnsure = -32768;
-  for (int i = 1; i <= count; ++i) {
+  int unsure = 0;
+  for (int i = first; i <= last; ++i) {
     int x;
     int y;
     const bool sure = time.Fast(times[i], kPlotLeft, x) & magnitude.Fast(mags[i], 0, y);
     xs[i] = sure ? static_cast<std::int16_t>(x) : kUnsure;
     ys[i] = static_cast<std::int16_t>(y + kPlotTop);
+    unsure |= sure ? 0 : 1;
   }
-  for (int i = 1; i <= count; ++i) {
+  if (unsure == 0) return;
+  for (int i = first; i <= last; ++i) {
     if (xs[i] == kUnsure) MapExactly(time, magnitude, times, mags, xs, ys, i);
   }
+}
+
+int ObservationsToMap(const DiagramState& s) {
+  return std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity(), s.PlotX.Capacity(),
+                   s.PlotY.Capacity()});
+}
+
+int MirrorPointsToMap(const DiagramState& s) {
+  return std::min({s.ObsCount, s.MirrorTime.Capacity(), s.MirrorMag.Capacity(),
+                   s.MirrorPlotX.Capacity(), s.MirrorPlotY.Capacity()});
 }
 
 }  // namespace
@@ -164,16 +177,21 @@ std::int16_t MagnitudeToY(const DiagramState& s, double m) {
 }
 
 void MapObservations(DiagramState& s) {
-  const int count = std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity(),
-                              s.PlotX.Capacity(), s.PlotY.Capacity()});
-  MapPoints(s, s.ObsTime.Raw(), s.ObsMag.Raw(), s.PlotX.Raw(), s.PlotY.Raw(), count);
+  MapObservations(s, 1, ObservationsToMap(s));
 }
 
 void MapMirrorPoints(DiagramState& s) {
-  const int count = std::min({s.ObsCount, s.MirrorTime.Capacity(), s.MirrorMag.Capacity(),
-                              s.MirrorPlotX.Capacity(), s.MirrorPlotY.Capacity()});
+  MapMirrorPoints(s, 1, MirrorPointsToMap(s));
+}
+
+void MapObservations(DiagramState& s, int first, int last) {
+  MapPoints(s, s.ObsTime.Raw(), s.ObsMag.Raw(), s.PlotX.Raw(), s.PlotY.Raw(), std::max(first, 1),
+            std::min(last, ObservationsToMap(s)));
+}
+
+void MapMirrorPoints(DiagramState& s, int first, int last) {
   MapPoints(s, s.MirrorTime.Raw(), s.MirrorMag.Raw(), s.MirrorPlotX.Raw(), s.MirrorPlotY.Raw(),
-            count);
+            std::max(first, 1), std::min(last, MirrorPointsToMap(s)));
 }
 
 ScaleTicks TimeScaleTicks(const DiagramState& s) {

@@ -35,6 +35,10 @@ std::int16_t MagnitudeToY(const DiagramState& s, double m);
 void MapObservations(DiagramState& s);
 // MirrorPlotX/MirrorPlotY of mirrored points 1..ObsCount.
 void MapMirrorPoints(DiagramState& s);
+// The same for points first..last only (those of the table): a pass maps
+// its points a block at a time, while they are in the cache.
+void MapObservations(DiagramState& s, int first, int last);
+void MapMirrorPoints(DiagramState& s, int first, int last);
 
 // The ticks of one scale: pixel positions along the axis and the values
 // their labels show. A scale never has more ticks than kMaxTicks.
