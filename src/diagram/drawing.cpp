@@ -147,8 +147,144 @@ void ChooseDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount, Po
 }
 
 // A pass that leaves out covered discs maps its points this many at a time,
-// and chooses among them while they are in the cache.
+// and goes on with them while they are in the cache.
 constexpr int kBlock = 1024;
+
+// The last disc drawn at each centre of the plot area (where every visible
+// observation stands), in drawing order: disc 2i is observation i's, 2i + 1
+// its mirrored point's, 0 none. Recording is a plain store, later discs
+// over earlier ones, with no lookup to wait for.
+class LastDiscs {
+ public:
+  LastDiscs(int width, int height)
+      : width_(static_cast<unsigned>(std::max(width, 0))),
+        height_(static_cast<unsigned>(std::max(height, 0))),
+        area_(width_ * height_),
+        last_(static_cast<std::size_t>(area_) + 2, 0) {}
+  // Where the disc at (x, y) is recorded: its centre, or a spare entry that
+  // is never read for a disc not drawn or drawn outside the area. A loop of
+  // these for a block runs in vector instructions.
+  std::uint32_t Slot(int x, int y, bool drawn) const {
+    const auto column = static_cast<unsigned>(x - kPlotLeft);
+    const auto row = static_cast<unsigned>(y - kPlotTop);
+    const bool inside = (column < width_) & (row < height_);
+    return (inside & drawn) ? row * width_ + column : area_;
+  }
+  // A disc drawn outside the area, always drawn (there are seldom any).
+  bool Outside(int x, int y, bool drawn) const {
+    const auto column = static_cast<unsigned>(x - kPlotLeft);
+    const auto row = static_cast<unsigned>(y - kPlotTop);
+    return drawn & !((column < width_) & (row < height_));
+  }
+  void Record(std::uint32_t slot, std::uint32_t disc) { last_[slot] = disc; }
+  // Marks in `draw` every disc that is the last at its centre.
+  void MarkLast(std::uint8_t* draw) const {
+    const std::uint32_t* last = last_.data();
+    std::uint32_t at = 0;
+    // Most of the area holds no disc: eight entries at once skipped.
+    for (; at + 8 <= area_; at += 8) {
+      std::uint64_t eight[4];
+      std::memcpy(eight, last + at, sizeof eight);
+      if ((eight[0] | eight[1] | eight[2] | eight[3]) == 0) continue;
+      for (std::uint32_t k = at; k < at + 8; ++k) Mark(draw, last[k]);
+    }
+    for (; at < area_; ++at) Mark(draw, last[at]);
+  }
+
+ private:
+  static void Mark(std::uint8_t* draw, std::uint32_t disc) {
+    if (disc == 0) return;
+    draw[disc / 2] |= (disc % 2) != 0 ? kDrawMirrored : kDrawObservation;
+  }
+
+  unsigned width_;
+  unsigned height_;
+  std::uint32_t area_;
+  std::vector<std::uint32_t> last_;
+};
+
+// From this many discs on (observations and mirrored points), the covered
+// ones are found by recording the last disc at each centre; below it by
+// marking each centre as it is met.
+constexpr int kLastDiscsFrom = 100000;
+
+// ChooseDiscs for a dense curve, with the discs left out that a later disc
+// at the same centre covers: every disc has the same radius and writes
+// every pixel within it (a hatched one its clear pixels too), so the later
+// one writes all pixels of the earlier one again, over whatever was drawn
+// between them, and the screen ends up the same. Block by block, each
+// mapped, then its slots and counts found (loops without a branch), then
+// its discs recorded in drawing order; at the end the last disc at each
+// centre is drawn. `draw` holds 0 for 1..n on entry.
+void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
+                          PointCounts& counts) {
+  const bool symmetric = s.SymmetricOn == 1;
+  const std::uint8_t* inWindow = s.InWindow.Raw();
+  const double* obsTime = s.ObsTime.Raw();
+  const std::int16_t* plotX = s.PlotX.Raw();
+  const std::int16_t* plotY = s.PlotY.Raw();
+  const std::uint8_t* mirrorShown = s.MirrorShown.Raw();
+  const double* mirrorTime = s.MirrorTime.Raw();
+  const std::int16_t* mirrorX = s.MirrorPlotX.Raw();
+  const std::int16_t* mirrorY = s.MirrorPlotY.Raw();
+  const double timeOfMinimum = s.TimeOfMinimum;
+  const double start = s.ViewTimeStart;
+  const double end = s.ViewTimeEnd;
+  LastDiscs discs(s.PlotWidth + 1, s.PlotHeight + 1);
+  std::uint32_t observedSlot[kBlock];
+  std::uint32_t mirroredSlot[kBlock];
+  int window = 0;
+  int after = 0;
+  // Every point the mappings take (they stop at their own tables' ends).
+  const int points = std::max(n, s.ObsCount);
+  for (int first = 1; first <= points; first += kBlock) {
+    const int last = std::min(first + kBlock - 1, points);
+    MapObservations(s, first, last);
+    if (symmetric) MapMirrorPoints(s, first, last);
+    const int top = std::min(last, n);
+    // The mirrored points of the block are first..mirrorTop.
+    const int mirrorTop = std::max(std::min(top, mirrorCount), first - 1);
+    unsigned outside = 0;
+    for (int i = first; i <= top; ++i) {
+      const bool observed = inWindow[i] == 1;
+      observedSlot[i - first] = discs.Slot(plotX[i], plotY[i], observed);
+      outside |= discs.Outside(plotX[i], plotY[i], observed) ? 1u : 0u;
+      window += observed ? 1 : 0;
+    }
+    if (symmetric) {
+      for (int i = first; i <= top; ++i) {
+        after += ((inWindow[i] == 1) & (obsTime[i] > timeOfMinimum)) ? 1 : 0;
+      }
+    }
+    for (int i = first; i <= mirrorTop; ++i) {
+      const double t = mirrorTime[i];
+      const bool mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
+      mirroredSlot[i - first] = discs.Slot(mirrorX[i], mirrorY[i], mirrored);
+      outside |= discs.Outside(mirrorX[i], mirrorY[i], mirrored) ? 1u : 0u;
+    }
+    for (int i = first; i <= mirrorTop; ++i) {
+      const auto disc = 2 * static_cast<std::uint32_t>(i);
+      discs.Record(observedSlot[i - first], disc);
+      discs.Record(mirroredSlot[i - first], disc + 1);
+    }
+    for (int i = mirrorTop + 1; i <= top; ++i) {
+      discs.Record(observedSlot[i - first], 2 * static_cast<std::uint32_t>(i));
+    }
+    if (outside == 0) continue;
+    for (int i = first; i <= top; ++i) {
+      if (discs.Outside(plotX[i], plotY[i], inWindow[i] == 1)) draw[i] |= kDrawObservation;
+    }
+    for (int i = first; i <= mirrorTop; ++i) {
+      const double t = mirrorTime[i];
+      const bool mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
+      if (discs.Outside(mirrorX[i], mirrorY[i], mirrored)) draw[i] |= kDrawMirrored;
+    }
+  }
+  discs.MarkLast(draw);
+  counts.window = window;
+  counts.after = symmetric ? after : 0;
+  counts.before = symmetric ? window - after : 0;
+}
 
 // The centres at which a disc was met, one byte each over the plot area
 // (where every visible observation stands), and two more: one that is
@@ -192,16 +328,13 @@ class CentreMarks {
   std::vector<std::uint8_t> met_;
 };
 
-// ChooseDiscs for a dense curve, with the discs left out that a later disc
-// of the same style at the same centre covers: every disc has the same
-// radius and writes every pixel within it (a hatched one its clear pixels
-// too), so the later one writes all pixels of the earlier one again, over
-// whatever was drawn between them, and the screen ends up the same. Blocks
-// from the last, each mapped, then its mark slots and counts found (loops
-// without a branch), then its points looked up backwards, so that the last
-// disc at a centre is the one met first.
-void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
-                          PointCounts& counts) {
+// ChooseUncoveredDiscs for up to kLastDiscsFrom discs, where clearing and
+// reading a whole table of last discs would cost more: blocks from the
+// last, each mapped, then its mark slots and counts found (loops without a
+// branch), then its points looked up backwards, so that the last disc at a
+// centre is the one met first.
+void ChooseUncoveredDiscsByMarks(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
+                                 PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
   const std::uint8_t* inWindow = s.InWindow.Raw();
   const double* obsTime = s.ObsTime.Raw();
@@ -273,14 +406,18 @@ void DrawPoints(DiagramState& s, Graphics& g) {
                                           s.MirrorPlotX.Capacity(), s.MirrorPlotY.Capacity()});
   const bool leaveOut = !g.Tracing() && n >= kLeaveOutCoveredFrom;
   PointCounts counts;
-  // Entries 1..n are all written; eight more of 0 let the drawing loop
+  // Entries 1..n are all written (or cleared first); eight more of 0 let
+  // the drawing loop
   // below read whole words past the end.
   const std::size_t flags = static_cast<std::size_t>(std::max(n, 0)) + 1;
   const std::unique_ptr<std::uint8_t[]> draw(new std::uint8_t[flags + 8]);
   std::memset(draw.get(), 0, 1);
   std::memset(draw.get() + flags, 0, 8);
-  if (leaveOut) {
+  if (leaveOut && n + mirrorCount >= kLastDiscsFrom) {
+    std::memset(draw.get(), 0, flags);
     ChooseUncoveredDiscs(s, draw.get(), n, mirrorCount, counts);
+  } else if (leaveOut) {
+    ChooseUncoveredDiscsByMarks(s, draw.get(), n, mirrorCount, counts);
   } else {
     ChooseDiscs(s, draw.get(), n, mirrorCount, counts);
   }

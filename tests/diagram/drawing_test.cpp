@@ -383,5 +383,48 @@ TEST(DrawingDenseCurve, LeavingOutCoveredDiscsKeepsEveryPixel) {
   }
 }
 
+// A long curve, with more discs than the marks of each centre take: the
+// last disc at each centre is recorded instead, and the screen is again the
+// one of every disc drawn in order. Mirrored points shifted partly off the
+// plot area, some of them mapped off the screen, a few observations and
+// mirrored points shown although they stand outside the magnitude window.
+TEST(DrawingDenseCurve, RecordingTheLastDiscAtEachCentreKeepsEveryPixel) {
+  for (const bool symmetric : {false, true}) {
+    std::vector<std::vector<std::uint8_t>> screens;
+    for (const bool trace : {true, false}) {
+      test::TestPlatform p;
+      DiagramState s;
+      test::OpenScreen(s, p);
+      p.SetTrace(trace);
+      std::vector<test::Observation> obs;
+      std::uint32_t seed = 7;
+      const int count = 120000;
+      for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double t = 2451000.3 + 0.2 * i / (count - 1.0);
+        const double phase = (t - 2451000.4) / 0.04;
+        obs.push_back(
+            {t, 10.2 + 1.4 * std::exp(-phase * phase) + (seed >> 8) / double(1u << 24) * 0.05});
+      }
+      test::LoadObservations(s, obs);
+      for (int i = 1; i <= s.ObsCount; i += 5) s.Deleted[i] = 1;
+      s.ViewMagMax -= 0.2;
+      ComputeVisibility(s);
+      if (symmetric) {
+        AddSymmetricDiagram(s);
+        for (int j = 1; j <= s.ObsCount; ++j) s.MirrorTime[j] += 0.03;
+        s.MirrorMag[11] = 1e6;                  // mapped far below the screen
+        s.MirrorMag[12] = s.ViewMagMax + 0.03;  // below the plot area, on the screen
+      }
+      // Visible although below the plot area (as after a change of scale).
+      s.InWindow[3] = 1;
+      s.ObsMag[3] = s.ViewMagMax + 0.05;
+      DrawDiagram(s, p);
+      screens.push_back(p.Gfx().Screen().Pixels());
+    }
+    EXPECT_TRUE(screens[0] == screens[1]) << (symmetric ? "symmetric" : "plain");
+  }
+}
+
 }  // namespace
 }  // namespace symdiag
