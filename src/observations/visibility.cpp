@@ -15,6 +15,20 @@ bool EndsRun(int key) {
   return key == keys::kEsc || key == keys::kEndOfInput;
 }
 
+// The first visible observation of magnitude `m` (there is one): four
+// magnitudes compared at a time, as the faintest often lies mid-curve.
+int FirstVisibleAt(const double* mag, const std::uint8_t* inWindow, int n, double m) {
+  int i = 1;
+  for (; i + 3 <= n; i += 4) {
+    if (((mag[i] == m) | (mag[i + 1] == m) | (mag[i + 2] == m) | (mag[i + 3] == m)) == 0) continue;
+    for (int k = i; k < i + 4; ++k) {
+      if (inWindow[k] == 1 && mag[k] == m) return k;
+    }
+  }
+  while (inWindow[i] != 1 || !(mag[i] == m)) ++i;
+  return i;
+}
+
 }  // namespace
 
 // One look at every observation for the flags, the count and the faintest
@@ -53,8 +67,7 @@ void ComputeVisibility(DiagramState& s) {
     int last = n;
     while (inWindow[last] != 1) --last;
     if (faintestMag > mag[last]) {
-      int faintest = 1;
-      while (inWindow[faintest] != 1 || !(mag[faintest] == faintestMag)) ++faintest;
+      int faintest = FirstVisibleAt(mag, inWindow, n, faintestMag);
       s.FaintestIndex = faintest;
       s.FaintestMag = mag[faintest];
     } else {
