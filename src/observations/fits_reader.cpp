@@ -1,7 +1,5 @@
 #include "observations/fits_reader.h"
 
-#include <fitsio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "observations/cfitsio.h"
 #include "observations/diagram_state.h"
 #include "platform/files.h"
 
@@ -46,9 +45,9 @@ ReadResult Refuse(std::string reason) {
 
 std::string StatusText(int status) {
   char text[FLEN_STATUS] = {};
-  fits_get_errstatus(status, text);
+  Fits().get_errstatus(status, text);
   // The library keeps a stack of messages for every failure; none is shown.
-  fits_clear_errmsg();
+  Fits().clear_errmsg();
   return text;
 }
 
@@ -61,8 +60,8 @@ class FitsFile {
   ~FitsFile() {
     if (file_ == nullptr) return;
     int status = 0;
-    fits_close_file(file_, &status);
-    fits_clear_errmsg();
+    Fits().close_file(file_, &status);
+    Fits().clear_errmsg();
   }
   fitsfile* file_ = nullptr;
 };
@@ -93,7 +92,7 @@ enum class ColumnState { Missing, NotNumeric, Usable };
 ColumnState FindColumn(fitsfile* f, const char* name, int& column) {
   int status = 0;
   std::string templ(name);
-  fits_get_colnum(f, CASEINSEN, templ.data(), &column, &status);
+  Fits().get_colnum(f, CASEINSEN, templ.data(), &column, &status);
   if (status == COL_NOT_UNIQUE) status = 0;  // the first of them
   if (status != 0) {
     StatusText(status);
@@ -102,7 +101,7 @@ ColumnState FindColumn(fitsfile* f, const char* name, int& column) {
   int type = 0;
   long repeat = 0;
   long width = 0;
-  fits_get_coltype(f, column, &type, &repeat, &width, &status);
+  Fits().get_coltype(f, column, &type, &repeat, &width, &status);
   if (status != 0) {
     StatusText(status);
     return ColumnState::NotNumeric;
@@ -113,7 +112,7 @@ ColumnState FindColumn(fitsfile* f, const char* name, int& column) {
 std::optional<double> NumberKey(fitsfile* f, const char* name) {
   int status = 0;
   double value = 0;
-  fits_read_key(f, TDOUBLE, name, &value, nullptr, &status);
+  Fits().read_key(f, TDOUBLE, name, &value, nullptr, &status);
   if (status != 0) {
     StatusText(status);
     return std::nullopt;
@@ -125,7 +124,7 @@ std::optional<double> NumberKey(fitsfile* f, const char* name) {
 std::optional<std::string> TextKey(fitsfile* f, const char* name) {
   int status = 0;
   char value[FLEN_VALUE] = {};
-  fits_read_key(f, TSTRING, name, value, nullptr, &status);
+  Fits().read_key(f, TSTRING, name, value, nullptr, &status);
   if (status != 0) {
     StatusText(status);
     return std::nullopt;
@@ -186,8 +185,8 @@ std::optional<LightCurveTable> AsLightCurve(fitsfile* f, Lack& lack) {
 void ReadColumn(fitsfile* f, int column, LONGLONG first, std::vector<double>& into,
                 double undefined, int& status) {
   int anyUndefined = 0;
-  fits_read_col(f, TDOUBLE, column, first, 1, static_cast<LONGLONG>(into.size()), &undefined,
-                into.data(), &anyUndefined, &status);
+  Fits().read_col(f, TDOUBLE, column, first, 1, static_cast<LONGLONG>(into.size()), &undefined,
+                  into.data(), &anyUndefined, &status);
 }
 
 // The rows of the table, a block at a time, so that a table claiming more
@@ -196,7 +195,7 @@ ReadResult ReadRows(fitsfile* f, const LightCurveTable& table, ObservationList& 
   const double offset = TimeOffset(f);
   int status = 0;
   LONGLONG rows = 0;
-  fits_get_num_rowsll(f, &rows, &status);
+  Fits().get_num_rowsll(f, &rows, &status);
   if (status != 0) return Refuse("cannot read the light curve table: " + StatusText(status));
   const double nan = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> time;
@@ -363,11 +362,13 @@ ReadResult ReadFitsFile(const std::string& path, ObservationList& out, std::stri
     }
     if (!HeaderWalk(probe).Sound()) return Refuse("not a FITS file: unreadable header");
   }
+  // The library is loaded with the first FITS file.
+  if (std::string reason; LoadCfitsio(reason) == nullptr) return Refuse(reason);
   FitsFile file;
   int status = 0;
   // The disk-file opening takes the name as it is, never as the library's
   // extended syntax ("name[1]", "name(...)").
-  fits_open_diskfile(&file.file_, path.c_str(), READONLY, &status);
+  Fits().open_diskfile(&file.file_, path.c_str(), READONLY, &status);
   if (status != 0) {
     file.file_ = nullptr;
     return Refuse("not a FITS file: " + StatusText(status));
@@ -378,7 +379,7 @@ ReadResult ReadFitsFile(const std::string& path, ObservationList& out, std::stri
   Lack lack = Lack::NoBinaryTable;
   for (int hdu = 2;; ++hdu) {
     int type = 0;
-    fits_movabs_hdu(f, hdu, &type, &status);
+    Fits().movabs_hdu(f, hdu, &type, &status);
     if (status != 0) {
       if (status == END_OF_FILE || lack != Lack::NoBinaryTable) {
         StatusText(status);
