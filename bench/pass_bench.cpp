@@ -62,10 +62,9 @@ void OpenScreen(DiagramState& s, Platform& p) {
   s.DiagramActive = 1;
 }
 
+// The program's pass without its key loop.
 void Pass(DiagramState& s, Platform& p) {
-  p.Gfx().ClearDevice();
-  ComputeVisibility(s);
-  DrawDiagram(s, p);
+  DrawPass(s, p);
 }
 
 void BM_Pass(benchmark::State& state) {

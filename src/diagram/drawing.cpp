@@ -118,10 +118,12 @@ struct PointCounts {
 // observation i is visible, kDrawMirrored when its mirrored point is shown
 // and in the time range; and the counts of the visible observations. The
 // drawing order is observation i's disc before its mirrored point's, so
-// that a later point covers an earlier one. The points are mapped first.
-void ChooseDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount, PointCounts& counts) {
+// that a later point covers an earlier one. The points are mapped first
+// (the observations unless `mapped`).
+void ChooseDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount, bool mapped,
+                 PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
-  MapObservations(s);
+  if (!mapped) MapObservations(s);
   if (symmetric) MapMirrorPoints(s);
   const std::uint8_t* inWindow = s.InWindow.Raw();
   const double* obsTime = s.ObsTime.Raw();
@@ -216,7 +218,7 @@ constexpr int kLastDiscsFrom = 100000;
 // mapped, then its slots and counts found (loops without a branch), then
 // its discs recorded in drawing order; at the end the last disc at each
 // centre is drawn. `draw` holds 0 for 1..n on entry.
-void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
+void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount, bool mapped,
                           PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
   const std::uint8_t* inWindow = s.InWindow.Raw();
@@ -239,7 +241,7 @@ void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirror
   const int points = std::max(n, s.ObsCount);
   for (int first = 1; first <= points; first += kBlock) {
     const int last = std::min(first + kBlock - 1, points);
-    MapObservations(s, first, last);
+    if (!mapped) MapObservations(s, first, last);
     if (symmetric) MapMirrorPoints(s, first, last);
     const int top = std::min(last, n);
     // The mirrored points of the block are first..mirrorTop.
@@ -334,7 +336,7 @@ class CentreMarks {
 // branch), then its points looked up backwards, so that the last disc at a
 // centre is the one met first.
 void ChooseUncoveredDiscsByMarks(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
-                                 PointCounts& counts) {
+                                 bool mapped, PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
   const std::uint8_t* inWindow = s.InWindow.Raw();
   const double* obsTime = s.ObsTime.Raw();
@@ -356,7 +358,7 @@ void ChooseUncoveredDiscsByMarks(DiagramState& s, std::uint8_t* draw, int n, int
   const int points = std::max(n, s.ObsCount);
   for (int last = points; last >= 1; last -= kBlock) {
     const int first = std::max(last - kBlock + 1, 1);
-    MapObservations(s, first, last);
+    if (!mapped) MapObservations(s, first, last);
     if (symmetric) MapMirrorPoints(s, first, last);
     const int top = std::min(last, n);
     // The mirrored points of the block are first..mirrorTop.
@@ -392,9 +394,9 @@ void ChooseUncoveredDiscsByMarks(DiagramState& s, std::uint8_t* draw, int n, int
 }
 
 // Observations as solid discs, the symmetric diagram's points as hatched
-// ones, mapped first. With the trace on every disc is drawn, so that the
-// log shows them all.
-void DrawPoints(DiagramState& s, Graphics& g) {
+// ones, mapped first (the observations unless `mapped`). With the trace on every disc is drawn, so
+// that the log shows them all.
+void DrawPoints(DiagramState& s, Graphics& g, bool mapped) {
   Pen pen(g);
   pen.Colour(s.MirrorColour);
   const int mirrorColour = s.MirrorColour;
@@ -415,11 +417,11 @@ void DrawPoints(DiagramState& s, Graphics& g) {
   std::memset(draw.get() + flags, 0, 8);
   if (leaveOut && n + mirrorCount >= kLastDiscsFrom) {
     std::memset(draw.get(), 0, flags);
-    ChooseUncoveredDiscs(s, draw.get(), n, mirrorCount, counts);
+    ChooseUncoveredDiscs(s, draw.get(), n, mirrorCount, mapped, counts);
   } else if (leaveOut) {
-    ChooseUncoveredDiscsByMarks(s, draw.get(), n, mirrorCount, counts);
+    ChooseUncoveredDiscsByMarks(s, draw.get(), n, mirrorCount, mapped, counts);
   } else {
-    ChooseDiscs(s, draw.get(), n, mirrorCount, counts);
+    ChooseDiscs(s, draw.get(), n, mirrorCount, mapped, counts);
   }
   const std::int16_t* plotX = s.PlotX.Raw();
   const std::int16_t* plotY = s.PlotY.Raw();
@@ -454,6 +456,10 @@ void DrawPoints(DiagramState& s, Graphics& g) {
 }  // namespace
 
 void DrawDiagram(DiagramState& s, Platform& p) {
+  DrawDiagram(s, p, false);
+}
+
+void DrawDiagram(DiagramState& s, Platform& p, bool observationsMapped) {
   Graphics& g = p.Gfx();
   SetPlotSize(s);
   g.SetBkColor(1);
@@ -466,7 +472,7 @@ void DrawDiagram(DiagramState& s, Platform& p) {
   if (s.SymmetricOn == 1) DrawMinimumMarkers(s, g);
   DrawFineTrialLine(s, g);
   DrawMagnitudeScale(s, g);
-  DrawPoints(s, g);
+  DrawPoints(s, g, observationsMapped);
   g.SetColor(kDrawColour);
   s.KeyCode = 0;
   s.KeyLoopFlag = 1;

@@ -27,6 +27,9 @@ inline constexpr int kMinimumMarkerColour = 14;
 // CountAfter, EdgeImage, KeyCode := 0 and KeyLoopFlag := 1, and places the
 // rectangle cursor.
 void DrawDiagram(DiagramState& s, Platform& p);
+// The same, when the observations' screen positions are already those of
+// this pass (`observationsMapped`): they are not mapped again.
+void DrawDiagram(DiagramState& s, Platform& p, bool observationsMapped);
 
 // Repaints the bottom-left corner: "F7", "F8" or the square of the
 // rectangle mode on the plain diagram, blank otherwise.

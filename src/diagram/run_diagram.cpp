@@ -51,11 +51,8 @@ void ResetSides(DiagramState& s) {
 // One pass: the window computed anew, the no-data screen when fewer than
 // two observations are visible, then the drawing and its key loop.
 void MakePass(DiagramState& s, Platform& p) {
-  p.Gfx().ClearDevice();
-  ComputeVisibility(s);
-  if (s.VisibleCount < 2) ShowNoDataScreen(s, p);
+  DrawPass(s, p);
   if (s.DiagramActive != 1) return;
-  DrawDiagram(s, p);
   RunKeyLoop(s, p);
 }
 
@@ -74,6 +71,20 @@ void StartGraphics(DiagramState& s, Platform& p) {
   g.Rectangle(0, 0, 11, 11);
   s.BoxImage = g.GetImage(0, 0, 11, 11);
   g.ClearDevice();
+}
+
+void DrawPass(DiagramState& s, Platform& p) {
+  p.Gfx().ClearDevice();
+  SetPlotSize(s);
+  ComputeVisibility(s, [&s](int first, int last) { MapObservations(s, first, last); });
+  bool mapped = true;
+  if (s.VisibleCount < 2) {
+    // The screen shows every observation over the whole data after it.
+    ShowNoDataScreen(s, p);
+    mapped = false;
+  }
+  if (s.DiagramActive != 1) return;
+  DrawDiagram(s, p, mapped);
 }
 
 int RunDiagram(DiagramState& s, Platform& p) {

@@ -15,4 +15,9 @@ int RunDiagram(DiagramState& s, Platform& p);
 // read once, and the small images captured from the still blank screen.
 void StartGraphics(DiagramState& s, Platform& p);
 
+// One pass up to its key loop: the screen cleared, the window computed
+// anew with the observations mapped as they are looked at, the no-data
+// screen when fewer than two are visible, then the drawing.
+void DrawPass(DiagramState& s, Platform& p);
+
 }  // namespace symdiag

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "observations/reader.h"
@@ -38,6 +39,10 @@ int FirstVisibleAt(const double* mag, const std::uint8_t* inWindow, int n, doubl
 // the classic choice: as if the search started from the last visible one
 // and moved only to a strictly fainter one.
 void ComputeVisibility(DiagramState& s) {
+  ComputeVisibility(s, nullptr);
+}
+
+void ComputeVisibility(DiagramState& s, const std::function<void(int, int)>& afterBlock) {
   const int n = std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity(),
                           s.Deleted.Capacity(), s.InWindow.Capacity()});
   const double* time = s.ObsTime.Raw();
@@ -51,17 +56,22 @@ void ComputeVisibility(DiagramState& s) {
   constexpr double kNone = -std::numeric_limits<double>::infinity();
   int visible = 0;
   double faintestMag = kNone;
+  const int block = afterBlock ? kVisibilityBlock : std::max(n, 1);
+  for (int first = 1; first <= n; first += block) {
+    const int last = std::min(first + block - 1, n);
 #pragma omp simd reduction(+ : visible) reduction(max : faintestMag)
-  for (int i = 1; i <= n; ++i) {
-    const double t = time[i];
-    const double m = mag[i];
-    const bool shown =
-        (timeStart <= t) & (t <= timeEnd) & (magMin <= m) & (m <= magMax) & (deleted[i] == 0);
-    inWindow[i] = shown ? 1 : 0;
-    visible += shown ? 1 : 0;
-    // No magnitude that is not a number is visible.
-    const double candidate = shown ? m : kNone;
-    faintestMag = candidate > faintestMag ? candidate : faintestMag;
+    for (int i = first; i <= last; ++i) {
+      const double t = time[i];
+      const double m = mag[i];
+      const bool shown =
+          (timeStart <= t) & (t <= timeEnd) & (magMin <= m) & (m <= magMax) & (deleted[i] == 0);
+      inWindow[i] = shown ? 1 : 0;
+      visible += shown ? 1 : 0;
+      // No magnitude that is not a number is visible.
+      const double candidate = shown ? m : kNone;
+      faintestMag = candidate > faintestMag ? candidate : faintestMag;
+    }
+    if (afterBlock) afterBlock(first, last);
   }
   if (visible > 0) {
     int last = n;

@@ -2,6 +2,8 @@
 // screen shown when fewer than two are visible.
 #pragma once
 
+#include <functional>
+
 #include "observations/diagram_state.h"
 #include "platform/platform.h"
 
@@ -10,6 +12,11 @@ namespace symdiag {
 // Sets InWindow, ViewTimeSpan, FaintestIndex, FaintestMag and VisibleCount
 // from the view window and the Deleted flags.
 void ComputeVisibility(DiagramState& s);
+// The same, with `afterBlock(first, last)` called after each block of
+// observations first..last (kVisibilityBlock of them) has been looked at:
+// the pass maps them while they are in the cache.
+inline constexpr int kVisibilityBlock = 1024;
+void ComputeVisibility(DiagramState& s, const std::function<void(int, int)>& afterBlock);
 
 // Observation i's screen position (of the last pass) lies inside the
 // rectangle cursor. Both bounds count, so the tested square is RectSize + 1
