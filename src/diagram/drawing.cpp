@@ -14,6 +14,7 @@
 #include "diagram/tools.h"
 #include "observations/shown_name.h"
 #include "observations/trial_minimum.h"
+#include "platform/vector_clones.h"
 
 namespace symdiag {
 namespace {
@@ -218,6 +219,7 @@ constexpr int kLastDiscsFrom = 100000;
 // mapped, then its slots and counts found (loops without a branch), then
 // its discs recorded in drawing order; at the end the last disc at each
 // centre is drawn. `draw` holds 0 for 1..n on entry.
+SYMDIAG_VECTOR_CLONES
 void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount, bool mapped,
                           PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;
@@ -335,6 +337,7 @@ class CentreMarks {
 // last, each mapped, then its mark slots and counts found (loops without a
 // branch), then its points looked up backwards, so that the last disc at a
 // centre is the one met first.
+SYMDIAG_VECTOR_CLONES
 void ChooseUncoveredDiscsByMarks(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
                                  bool mapped, PointCounts& counts) {
   const bool symmetric = s.SymmetricOn == 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/numbers.h"
+#include "platform/vector_clones.h"
 
 namespace symdiag {
 namespace {
@@ -113,6 +114,7 @@ void MapExactly(const AxisMapping& time, const AxisMapping& magnitude, const dou
 // Points first..last of the tables `times`/`mags` into `xs`/`ys` (all
 // 1-based raw tables): the fast mapping for all, without a branch, marking
 // the few it was not sure of with kUnsure in `xs`; then those exactly.
+SYMDIAG_VECTOR_CLONES
 void MapPoints(const DiagramState& s, const double* times, const double* mags, std::int16_t* xs,
                std::int16_t* ys, int first, int last) {
   const AxisMapping time = TimeAxis(s);

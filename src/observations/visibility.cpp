@@ -7,6 +7,7 @@
 
 #include "observations/reader.h"
 #include "platform/keys.h"
+#include "platform/vector_clones.h"
 
 namespace symdiag {
 namespace {
@@ -42,6 +43,7 @@ void ComputeVisibility(DiagramState& s) {
   ComputeVisibility(s, nullptr);
 }
 
+SYMDIAG_VECTOR_CLONES
 void ComputeVisibility(DiagramState& s, const std::function<void(int, int)>& afterBlock) {
   const int n = std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity(),
                           s.Deleted.Capacity(), s.InWindow.Capacity()});
