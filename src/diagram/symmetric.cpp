@@ -6,6 +6,7 @@
 
 #include "observations/reader.h"
 #include "platform/keys.h"
+#include "platform/vector_clones.h"
 
 namespace symdiag {
 namespace {
@@ -40,6 +41,7 @@ void ForgetMirrorPoints(DiagramState& s) {
 // Ctrl+Left and Ctrl+Right move by this fraction of a Left or Right step.
 constexpr double kFineStepsPerStep = 10.0;
 
+SYMDIAG_VECTOR_CLONES
 void ShiftMirror(DiagramState& s, double step) {
   double* time = s.MirrorTime.Raw();
   const int n = std::min(s.ObsCount, s.MirrorTime.Capacity());

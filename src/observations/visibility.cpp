@@ -17,13 +17,16 @@ bool EndsRun(int key) {
   return key == keys::kEsc || key == keys::kEndOfInput;
 }
 
-// The first visible observation of magnitude `m` (there is one): four
+// The first visible observation of magnitude `m` (there is one): eight
 // magnitudes compared at a time, as the faintest often lies mid-curve.
+SYMDIAG_VECTOR_CLONES
 int FirstVisibleAt(const double* mag, const std::uint8_t* inWindow, int n, double m) {
   int i = 1;
-  for (; i + 3 <= n; i += 4) {
-    if (((mag[i] == m) | (mag[i + 1] == m) | (mag[i + 2] == m) | (mag[i + 3] == m)) == 0) continue;
-    for (int k = i; k < i + 4; ++k) {
+  for (; i + 7 <= n; i += 8) {
+    bool any = false;
+    for (int k = i; k < i + 8; ++k) any |= mag[k] == m;
+    if (!any) continue;
+    for (int k = i; k < i + 8; ++k) {
       if (inWindow[k] == 1 && mag[k] == m) return k;
     }
   }
