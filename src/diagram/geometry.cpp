@@ -130,7 +130,9 @@ void MapPoints(const DiagramState& s, const double* times, const double* mags, s
   for (int i = first; i <= last; ++i) {
     int x;
     int y;
-    const bool sure = time.Fast(times[i], kPlotLeft, x) & magnitude.Fast(mags[i], 0, y);
+    const bool sureX = time.Fast(times[i], kPlotLeft, x);
+    const bool sureY = magnitude.Fast(mags[i], 0, y);
+    const bool sure = sureX & sureY;
     xs[i] = sure ? static_cast<std::int16_t>(x) : kUnsure;
     ys[i] = static_cast<std::int16_t>(y + kPlotTop);
     unsure |= sure ? 0 : 1;

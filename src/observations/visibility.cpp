@@ -64,7 +64,11 @@ void ComputeVisibility(DiagramState& s, const std::function<void(int, int)>& aft
   const int block = afterBlock ? kVisibilityBlock : std::max(n, 1);
   for (int first = 1; first <= n; first += block) {
     const int last = std::min(first + block - 1, n);
+#if !defined(__clang__)
+    // (clang cannot turn this maximum into vector instructions and would
+    // warn; it runs the loop as it is.)
 #pragma omp simd reduction(+ : visible) reduction(max : faintestMag)
+#endif
     for (int i = first; i <= last; ++i) {
       const double t = time[i];
       const double m = mag[i];
