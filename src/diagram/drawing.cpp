@@ -115,6 +115,50 @@ struct PointCounts {
   int after = 0;
 };
 
+// The tables a pass chooses its discs from, read once, and what a point's
+// discs depend on: whether the observation is visible, whether its
+// mirrored point is shown inside the time range, and whether it counts as
+// after the minimum.
+struct PassPoints {
+  explicit PassPoints(const DiagramState& s)
+      : symmetric(s.SymmetricOn == 1),
+        inWindow(s.InWindow.Raw()),
+        obsTime(s.ObsTime.Raw()),
+        plotX(s.PlotX.Raw()),
+        plotY(s.PlotY.Raw()),
+        mirrorShown(s.MirrorShown.Raw()),
+        mirrorTime(s.MirrorTime.Raw()),
+        mirrorX(s.MirrorPlotX.Raw()),
+        mirrorY(s.MirrorPlotY.Raw()),
+        timeOfMinimum(s.TimeOfMinimum),
+        start(s.ViewTimeStart),
+        end(s.ViewTimeEnd) {}
+
+  bool Observed(int i) const { return inWindow[i] == 1; }
+  bool Mirrored(int i) const {
+    const double t = mirrorTime[i];
+    return (mirrorShown[i] == 1) & (start <= t) & (t <= end);
+  }
+  int After(int i) const { return ((inWindow[i] == 1) & (obsTime[i] > timeOfMinimum)) ? 1 : 0; }
+  // The counts of the results: before and after only with the symmetric diagram.
+  PointCounts Counts(int window, int after) const {
+    return PointCounts{window, symmetric ? window - after : 0, symmetric ? after : 0};
+  }
+
+  bool symmetric;
+  const std::uint8_t* inWindow;
+  const double* obsTime;
+  const std::int16_t* plotX;
+  const std::int16_t* plotY;
+  const std::uint8_t* mirrorShown;
+  const double* mirrorTime;
+  const std::int16_t* mirrorX;
+  const std::int16_t* mirrorY;
+  double timeOfMinimum;
+  double start;
+  double end;
+};
+
 // Which discs of a pass are drawn: for point i, kDrawObservation when
 // observation i is visible, kDrawMirrored when its mirrored point is shown
 // and in the time range; and the counts of the visible observations. The
@@ -123,30 +167,20 @@ struct PointCounts {
 // (the observations unless `mapped`).
 void ChooseDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount, bool mapped,
                  PointCounts& counts) {
-  const bool symmetric = s.SymmetricOn == 1;
+  const PassPoints points(s);
   if (!mapped) MapObservations(s);
-  if (symmetric) MapMirrorPoints(s);
-  const std::uint8_t* inWindow = s.InWindow.Raw();
-  const double* obsTime = s.ObsTime.Raw();
-  const std::uint8_t* mirrorShown = s.MirrorShown.Raw();
-  const double* mirrorTime = s.MirrorTime.Raw();
+  if (points.symmetric) MapMirrorPoints(s);
   int window = 0;
   int after = 0;
   for (int i = 1; i <= n; ++i) {
-    bool mirrored = false;
-    if (i <= mirrorCount) {
-      const double t = mirrorTime[i];
-      mirrored = (mirrorShown[i] == 1) & (s.ViewTimeStart <= t) & (t <= s.ViewTimeEnd);
-    }
-    const bool observed = inWindow[i] == 1;
+    const bool mirrored = i <= mirrorCount && points.Mirrored(i);
+    const bool observed = points.Observed(i);
     window += observed ? 1 : 0;
-    if (symmetric) after += (observed & (obsTime[i] > s.TimeOfMinimum)) ? 1 : 0;
+    if (points.symmetric) after += points.After(i);
     draw[i] = static_cast<std::uint8_t>((observed ? kDrawObservation : 0) |
                                         (mirrored ? kDrawMirrored : 0));
   }
-  counts.window = window;
-  counts.after = symmetric ? after : 0;
-  counts.before = symmetric ? window - after : 0;
+  counts = points.Counts(window, after);
 }
 
 // A pass that leaves out covered discs maps its points this many at a time,
@@ -222,18 +256,12 @@ constexpr int kLastDiscsFrom = 100000;
 SYMDIAG_VECTOR_CLONES
 void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount, bool mapped,
                           PointCounts& counts) {
-  const bool symmetric = s.SymmetricOn == 1;
-  const std::uint8_t* inWindow = s.InWindow.Raw();
-  const double* obsTime = s.ObsTime.Raw();
-  const std::int16_t* plotX = s.PlotX.Raw();
-  const std::int16_t* plotY = s.PlotY.Raw();
-  const std::uint8_t* mirrorShown = s.MirrorShown.Raw();
-  const double* mirrorTime = s.MirrorTime.Raw();
-  const std::int16_t* mirrorX = s.MirrorPlotX.Raw();
-  const std::int16_t* mirrorY = s.MirrorPlotY.Raw();
-  const double timeOfMinimum = s.TimeOfMinimum;
-  const double start = s.ViewTimeStart;
-  const double end = s.ViewTimeEnd;
+  const PassPoints pp(s);
+  const bool symmetric = pp.symmetric;
+  const std::int16_t* plotX = pp.plotX;
+  const std::int16_t* plotY = pp.plotY;
+  const std::int16_t* mirrorX = pp.mirrorX;
+  const std::int16_t* mirrorY = pp.mirrorY;
   LastDiscs discs(s.PlotWidth + 1, s.PlotHeight + 1);
   std::uint32_t observedSlot[kBlock];
   std::uint32_t mirroredSlot[kBlock];
@@ -250,19 +278,18 @@ void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirror
     const int mirrorTop = std::max(std::min(top, mirrorCount), first - 1);
     unsigned outside = 0;
     for (int i = first; i <= top; ++i) {
-      const bool observed = inWindow[i] == 1;
+      const bool observed = pp.Observed(i);
       observedSlot[i - first] = discs.Slot(plotX[i], plotY[i], observed);
       outside |= discs.Outside(plotX[i], plotY[i], observed) ? 1u : 0u;
       window += observed ? 1 : 0;
     }
     if (symmetric) {
       for (int i = first; i <= top; ++i) {
-        after += ((inWindow[i] == 1) & (obsTime[i] > timeOfMinimum)) ? 1 : 0;
+        after += pp.After(i);
       }
     }
     for (int i = first; i <= mirrorTop; ++i) {
-      const double t = mirrorTime[i];
-      const bool mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
+      const bool mirrored = pp.Mirrored(i);
       mirroredSlot[i - first] = discs.Slot(mirrorX[i], mirrorY[i], mirrored);
       outside |= discs.Outside(mirrorX[i], mirrorY[i], mirrored) ? 1u : 0u;
     }
@@ -276,18 +303,14 @@ void ChooseUncoveredDiscs(DiagramState& s, std::uint8_t* draw, int n, int mirror
     }
     if (outside == 0) continue;
     for (int i = first; i <= top; ++i) {
-      if (discs.Outside(plotX[i], plotY[i], inWindow[i] == 1)) draw[i] |= kDrawObservation;
+      if (discs.Outside(plotX[i], plotY[i], pp.Observed(i))) draw[i] |= kDrawObservation;
     }
     for (int i = first; i <= mirrorTop; ++i) {
-      const double t = mirrorTime[i];
-      const bool mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
-      if (discs.Outside(mirrorX[i], mirrorY[i], mirrored)) draw[i] |= kDrawMirrored;
+      if (discs.Outside(mirrorX[i], mirrorY[i], pp.Mirrored(i))) draw[i] |= kDrawMirrored;
     }
   }
   discs.MarkLast(draw);
-  counts.window = window;
-  counts.after = symmetric ? after : 0;
-  counts.before = symmetric ? window - after : 0;
+  counts = pp.Counts(window, after);
 }
 
 // The centres at which a disc was met, one byte each over the plot area
@@ -340,18 +363,12 @@ class CentreMarks {
 SYMDIAG_VECTOR_CLONES
 void ChooseUncoveredDiscsByMarks(DiagramState& s, std::uint8_t* draw, int n, int mirrorCount,
                                  bool mapped, PointCounts& counts) {
-  const bool symmetric = s.SymmetricOn == 1;
-  const std::uint8_t* inWindow = s.InWindow.Raw();
-  const double* obsTime = s.ObsTime.Raw();
-  const std::int16_t* plotX = s.PlotX.Raw();
-  const std::int16_t* plotY = s.PlotY.Raw();
-  const std::uint8_t* mirrorShown = s.MirrorShown.Raw();
-  const double* mirrorTime = s.MirrorTime.Raw();
-  const std::int16_t* mirrorX = s.MirrorPlotX.Raw();
-  const std::int16_t* mirrorY = s.MirrorPlotY.Raw();
-  const double timeOfMinimum = s.TimeOfMinimum;
-  const double start = s.ViewTimeStart;
-  const double end = s.ViewTimeEnd;
+  const PassPoints pp(s);
+  const bool symmetric = pp.symmetric;
+  const std::int16_t* plotX = pp.plotX;
+  const std::int16_t* plotY = pp.plotY;
+  const std::int16_t* mirrorX = pp.mirrorX;
+  const std::int16_t* mirrorY = pp.mirrorY;
   CentreMarks marks(s.PlotWidth + 1, s.PlotHeight + 1);
   std::uint32_t observedSlot[kBlock];
   std::uint32_t mirroredSlot[kBlock];
@@ -367,18 +384,17 @@ void ChooseUncoveredDiscsByMarks(DiagramState& s, std::uint8_t* draw, int n, int
     // The mirrored points of the block are first..mirrorTop.
     const int mirrorTop = std::max(std::min(top, mirrorCount), first - 1);
     for (int i = first; i <= top; ++i) {
-      const bool observed = inWindow[i] == 1;
+      const bool observed = pp.Observed(i);
       observedSlot[i - first] = marks.Slot(plotX[i], plotY[i], observed);
       window += observed ? 1 : 0;
     }
     if (symmetric) {
       for (int i = first; i <= top; ++i) {
-        after += ((inWindow[i] == 1) & (obsTime[i] > timeOfMinimum)) ? 1 : 0;
+        after += pp.After(i);
       }
     }
     for (int i = first; i <= mirrorTop; ++i) {
-      const double t = mirrorTime[i];
-      const bool mirrored = (mirrorShown[i] == 1) & (start <= t) & (t <= end);
+      const bool mirrored = pp.Mirrored(i);
       mirroredSlot[i - first] = marks.Slot(mirrorX[i], mirrorY[i], mirrored);
     }
     for (int i = top; i > mirrorTop; --i) {
@@ -391,14 +407,12 @@ void ChooseUncoveredDiscsByMarks(DiagramState& s, std::uint8_t* draw, int n, int
                                           (mirrored ? kDrawMirrored : 0));
     }
   }
-  counts.window = window;
-  counts.after = symmetric ? after : 0;
-  counts.before = symmetric ? window - after : 0;
+  counts = pp.Counts(window, after);
 }
 
 // Observations as solid discs, the symmetric diagram's points as hatched
-// ones, mapped first (the observations unless `mapped`). With the trace on every disc is drawn, so
-// that the log shows them all.
+// ones, mapped first (the observations unless `mapped`). With the trace on
+// every disc is drawn, so that the log shows them all.
 void DrawPoints(DiagramState& s, Graphics& g, bool mapped) {
   Pen pen(g);
   pen.Colour(s.MirrorColour);
@@ -412,8 +426,7 @@ void DrawPoints(DiagramState& s, Graphics& g, bool mapped) {
   const bool leaveOut = !g.Tracing() && n >= kLeaveOutCoveredFrom;
   PointCounts counts;
   // Entries 1..n are all written (or cleared first); eight more of 0 let
-  // the drawing loop
-  // below read whole words past the end.
+  // the drawing loop below read whole words past the end.
   const std::size_t flags = static_cast<std::size_t>(std::max(n, 0)) + 1;
   const std::unique_ptr<std::uint8_t[]> draw(new std::uint8_t[flags + 8]);
   std::memset(draw.get(), 0, 1);
