@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/desktop_platform.h"
+#include "desktop/desktop_platform.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 

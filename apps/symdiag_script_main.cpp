@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted/script_runner.h"
+#include "script/script_runner.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {

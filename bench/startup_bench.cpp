@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/scripted/script_runner.h"
+#include "script/script_runner.h"
 #include "shell/shell.h"
 
 extern char** environ;

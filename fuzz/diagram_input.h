@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
 #include "corrected_watch.h"
 #include "diagram/run_diagram.h"
 #include "key_watch.h"
 #include "monkey_input.h"
 #include "observations/diagram_state.h"
-#include "platform/errors.h"
 #include "reader_input.h"
 #include "run_watch.h"
 

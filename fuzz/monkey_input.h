@@ -23,12 +23,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "corrected_watch.h"
 #include "diagram/run_diagram.h"
 #include "invariant.h"
 #include "key_watch.h"
 #include "observations/diagram_state.h"
-#include "platform/errors.h"
 #include "platform/scripted/key_script.h"
 #include "platform/scripted/scripted_platform.h"
 #include "results/report.h"

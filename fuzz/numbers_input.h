@@ -16,8 +16,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/numbers.h"
 #include "invariant.h"
-#include "platform/numbers.h"
 
 namespace symdiag::fuzzing {
 

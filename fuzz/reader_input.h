@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/errors.h"
 #include "diagram/geometry.h"
 #include "diagram/run_diagram.h"
 #include "invariant.h"
 #include "observations/diagram_state.h"
-#include "platform/errors.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace symdiag::fuzzing {

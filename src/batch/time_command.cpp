@@ -11,11 +11,11 @@
 #include <system_error>
 #include <thread>
 
+#include "base/numbers.h"
 #include "batch/csv_row.h"
 #include "batch/timing_plot.h"
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
-#include "platform/numbers.h"
 #include "timing/eclipse_windows.h"
 #include "timing/kwee_van_woerden.h"
 #include "timing/symmetric_fit.h"

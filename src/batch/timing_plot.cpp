@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "batch/csv_row.h"
 #include "platform/graphics.h"
-#include "platform/numbers.h"
 #include "platform/scripted/png_writer.h"
 
 namespace symdiag::batch {

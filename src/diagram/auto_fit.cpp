@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/numbers.h"
 #include "diagram/symmetric.h"
-#include "platform/numbers.h"
 #include "timing/symmetric_fit.h"
 
 namespace symdiag {

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "platform/numbers.h"
+#include "base/numbers.h"
 #include "platform/vector_clones.h"
 
 namespace symdiag {

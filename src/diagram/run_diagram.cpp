@@ -1,11 +1,11 @@
 #include "diagram/run_diagram.h"
 
+#include "base/errors.h"
 #include "diagram/drawing.h"
 #include "diagram/geometry.h"
 #include "diagram/key_loop.h"
 #include "observations/reader.h"
 #include "observations/visibility.h"
-#include "platform/errors.h"
 #include "platform/names.h"
 #include "results/report.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "base/ascii_case.h"
 #include "observations/fits_reader.h"
 #include "observations/flux.h"
 #include "observations/observation_list.h"
 #include "observations/text_reader.h"
 #include "observations/time_sort.h"
-#include "platform/ascii_case.h"
 
 namespace symdiag {
 namespace {

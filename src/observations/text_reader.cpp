@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
 #include "observations/flux.h"
 #include "platform/files.h"
-#include "platform/numbers.h"
 
 namespace symdiag {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace symdiag {
 namespace fs = std::filesystem;

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "observations/reader.h"
-#include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/numbers.h"
 
 namespace symdiag {
 namespace {

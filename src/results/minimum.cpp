@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/numbers.h"
 #include "observations/visibility.h"
 #include "platform/keys.h"
-#include "platform/numbers.h"
 
 namespace symdiag {
 namespace {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <utility>
 
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "observations/shown_name.h"
-#include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/numbers.h"
 #include "results/minima_file.h"
 #include "results/whole_write.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "base/numbers.h"
 #include "observations/shown_name.h"
-#include "platform/numbers.h"
 
 namespace symdiag {
 namespace {

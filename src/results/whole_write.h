@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "platform/files.h"
 
 namespace symdiag {

@@ -1,6 +1,6 @@
 #include "shell/command_line.h"
 
-#include "platform/numbers.h"
+#include "base/numbers.h"
 
 namespace symdiag {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/numbers.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/names.h"
-#include "platform/numbers.h"
 #include "shell/shell.h"
 
 namespace symdiag {

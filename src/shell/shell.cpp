@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "base/errors.h"
 #include "diagram/run_diagram.h"
 #include "observations/diagram_state.h"
-#include "platform/errors.h"
 #include "platform/files.h"
 #include "shell/command_line.h"
 #include "shell/file_menu.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "observations/diagram_state.h"
-#include "platform/errors.h"
 #include "platform/event_log.h"
 #include "platform/keys.h"
 #include "platform/platform.h"

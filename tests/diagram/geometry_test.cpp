@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/numbers.h"
+#include "base/numbers.h"
 
 namespace symdiag {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../support/scratch_dir.h"
+#include "base/errors.h"
 #include "diagram_test_support.h"
-#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../support/scratch_dir.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 
 namespace symdiag {
 namespace {

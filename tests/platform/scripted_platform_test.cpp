@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../support/scratch_dir.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "platform/scripted/key_script.h"
 
 namespace symdiag {

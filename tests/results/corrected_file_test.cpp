@@ -11,10 +11,10 @@
 
 #include "../diagram/diagram_test_support.h"
 #include "../support/scratch_dir.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
-#include "platform/errors.h"
-#include "platform/numbers.h"
 
 namespace symdiag {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "recording_platform.h"
 #include "results/report.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
 #include "determination_harness.h"
 #include "observations/reader.h"
-#include "platform/numbers.h"
 #include "timing/symmetric_fit.h"
 
 namespace symdiag::testing {

@@ -13,7 +13,7 @@
 
 #include "../results/recording_platform.h"
 #include "key_screens.h"
-#include "platform/scripted/script_runner.h"
+#include "script/script_runner.h"
 #include "shell/shell.h"
 
 namespace symdiag::testing {

@@ -18,13 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
 #include "hardening_support.h"
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
-#include "platform/numbers.h"
-#include "platform/scripted/script_runner.h"
 #include "results/corrected_file.h"
 #include "results/report.h"
+#include "script/script_runner.h"
 #include "shell/shell.h"
 
 namespace symdiag::hardening {

@@ -14,7 +14,7 @@
 
 #include "../support/fits_file.h"
 #include "../support/scratch_dir.h"
-#include "platform/scripted/script_runner.h"
+#include "script/script_runner.h"
 #include "shell/shell.h"
 
 namespace symdiag::testing {

@@ -1,4 +1,4 @@
-#include "platform/scripted/script_runner.h"
+#include "script/script_runner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../support/scratch_dir.h"
+#include "base/numbers.h"
 #include "diagram/run_diagram.h"
 #include "key_screens.h"
 #include "platform/event_log.h"
-#include "platform/numbers.h"
 #include "platform/scripted/key_script.h"
 #include "platform/scripted/scripted_platform.h"
 

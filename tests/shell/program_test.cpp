@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "shell/file_menu.h"
 #include "shell_test_support.h"
 

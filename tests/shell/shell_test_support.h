@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "../support/scratch_dir.h"
+#include "base/errors.h"
 #include "observations/diagram_state.h"
-#include "platform/errors.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 

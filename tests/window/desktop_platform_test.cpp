@@ -2,7 +2,7 @@
 // from key-down and text events as PC codes, the framebuffer shown when the
 // program waits (and only then), the window's close request ending every
 // wait, and a missing display reported.
-#include "platform/sdl/desktop_platform.h"
+#include "desktop/desktop_platform.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/sdl/sdl_window.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "platform/keys.h"
 #include "platform/scripted/png_writer.h"
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/ascii_case.h"
-#include "platform/errors.h"
+#include "base/ascii_case.h"
+#include "base/errors.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/standard_error_silenced.h"
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/errors.h"
+#include "base/errors.h"
 
 namespace symdiag::sdl {
 

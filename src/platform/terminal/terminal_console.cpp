@@ -9,9 +9,9 @@
 #include <csignal>
 #include <string>
 
+#include "base/scope_exit.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/scope_exit.h"
 
 namespace symdiag {
 namespace {

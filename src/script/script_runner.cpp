@@ -1,13 +1,13 @@
-#include "platform/scripted/script_runner.h"
+#include "script/script_runner.h"
 
 #include <csignal>
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "platform/scripted/key_script.h"
-#include "platform/scripted/script_command_line.h"
-#include "platform/scripted/script_log.h"
+#include "script/script_command_line.h"
+#include "script/script_log.h"
 
 namespace symdiag {
 namespace {

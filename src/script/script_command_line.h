@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/scripted/script_runner.h"
+#include "script/script_runner.h"
 
 namespace symdiag {
 

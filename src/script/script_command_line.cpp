@@ -1,4 +1,4 @@
-#include "platform/scripted/script_command_line.h"
+#include "script/script_command_line.h"
 
 #include <fcntl.h>
 #include <getopt.h>
@@ -9,7 +9,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "platform/scope_exit.h"
+#include "base/scope_exit.h"
 
 namespace symdiag {
 namespace {

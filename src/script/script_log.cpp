@@ -1,4 +1,4 @@
-#include "platform/scripted/script_log.h"
+#include "script/script_log.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_platform.h"
+#include "desktop/desktop_platform.h"
 
 #include <ctime>
 
