@@ -69,12 +69,12 @@ inline void CheckFirstPass(const DiagramState& s) {
   Expect(s.VisibleCount == s.ObsCount, "VisibleCount " + std::to_string(s.VisibleCount) + " of " +
                                            std::to_string(s.ObsCount) + " on the initial view");
   if (s.VisibleCount < 2) return;  // the no-data screen, nothing mapped
-  const int right = kPlotLeft + s.PlotWidth;
-  const int bottom = kPlotTop + s.PlotHeight;
+  const int right = ScreenLayout::plotLeft + s.PlotWidth;
+  const int bottom = ScreenLayout::plotTop + s.PlotHeight;
   for (int i = 1; i <= s.ObsCount; ++i) {
     if (s.InWindow[i] != 1) Broken("an observation of the initial view not visible", i);
-    if (s.PlotX[i] < kPlotLeft || s.PlotX[i] > right || s.PlotY[i] < kPlotTop ||
-        s.PlotY[i] > bottom) {
+    if (s.PlotX[i] < ScreenLayout::plotLeft || s.PlotX[i] > right ||
+        s.PlotY[i] < ScreenLayout::plotTop || s.PlotY[i] > bottom) {
       Broken("a visible observation drawn outside the plot area at " + std::to_string(s.PlotX[i]) +
                  "," + std::to_string(s.PlotY[i]),
              i);

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "diagram/symmetric.h"
+#include "observations/screen_layout.h"
 #include "timing/symmetric_fit.h"
 
 namespace symdiag {
@@ -19,7 +20,8 @@ void FitMinimumInWindow(DiagramState& s, Platform& p) {
   const timing::TimingResult fit = timing::FitSymmetric(t, y);
   if (!fit.Found()) {
     p.Tone(kToneHz, kToneMs);
-    p.Gfx().OutTextXY(kFineTrialX, kFineTrialY, kAutoFitRefused);
+    const ScreenPoint at = ScreenLayoutOf(s).fineTrial;
+    p.Gfx().OutTextXY(at.x, at.y, kAutoFitRefused);
     return;
   }
   MoveSymmetricTo(s, fit.time);
@@ -41,7 +43,9 @@ std::string FineTrialText(const DiagramState& s) {
 
 void DrawFineTrialLine(const DiagramState& s, Graphics& g) {
   const std::string text = FineTrialText(s);
-  if (!text.empty()) g.OutTextXY(kFineTrialX, kFineTrialY, text);
+  if (text.empty()) return;
+  const ScreenPoint at = ScreenLayoutOf(s).fineTrial;
+  g.OutTextXY(at.x, at.y, text);
 }
 
 }  // namespace symdiag

@@ -11,10 +11,8 @@
 
 namespace symdiag {
 
-// Where the line goes: above the frame on the left, clear of the key hints,
-// the title and the accepted minimum's text.
-inline constexpr int kFineTrialX = 0;
-inline constexpr int kFineTrialY = 29;
+// The line stands where the layout's fineTrial says: above the frame on the
+// left, clear of the key hints, the title and the accepted minimum's text.
 inline constexpr int kFineTrialDecimals = 7;
 inline constexpr const char* kAutoFitRefused = "auto: no minimum";
 

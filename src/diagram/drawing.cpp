@@ -12,6 +12,7 @@
 #include "diagram/auto_fit.h"
 #include "diagram/geometry.h"
 #include "diagram/tools.h"
+#include "observations/screen_layout.h"
 #include "observations/shown_name.h"
 #include "observations/trial_minimum.h"
 #include "platform/vector_clones.h"
@@ -22,42 +23,41 @@ namespace {
 constexpr int kDiscRadius = 2;
 
 // Title, side labels, frame, file name and the key hints (steps 3 to 8).
-void DrawFrameAndTexts(DiagramState& s, Graphics& g) {
-  if (!s.Title.empty()) g.OutTextXY(s.MaxX / 2 - 60, 30, s.Title);
+void DrawFrameAndTexts(const DiagramState& s, const ScreenLayout& l, Graphics& g) {
+  if (!s.Title.empty()) g.OutTextXY(l.title.x, l.title.y, s.Title);
   // At the end of the second key-hint line, the one free place of the top
   // rows in every stage: the title's row carries the automatic fit's line
   // on its left and the side labels on its right.
-  if (s.FluxConverted == 1) g.OutTextXY(s.MaxX - 150, 15, "flux->mag");
-  if (s.RightMarkOn == 1) g.OutTextXY(s.MaxX - 160, 30, kRightSideLabel);
-  if (s.LeftMarkOn == 1) g.OutTextXY(s.MaxX - 160, 30, kLeftSideLabel);
-  g.Line(50, 45, s.MaxX - 5, 45);
-  g.OutTextXY(s.MaxX - 100, 50, ShownFileName(s));
-  g.Line(s.MaxX - 5, 45, s.MaxX - 5, s.MaxY - 18);
-  g.Line(50, s.MaxY - 18, s.MaxX - 5, s.MaxY - 18);
-  g.Line(50, 45, 50, s.MaxY - 18);
-  g.OutTextXY(0, 0, kKeyHintTop);
-  g.OutTextXY(0, 15, kKeyHintBottom);
+  if (s.FluxConverted == 1) g.OutTextXY(l.fluxMark.x, l.fluxMark.y, "flux->mag");
+  if (s.RightMarkOn == 1) g.OutTextXY(l.sideLabel.x, l.sideLabel.y, kRightSideLabel);
+  if (s.LeftMarkOn == 1) g.OutTextXY(l.sideLabel.x, l.sideLabel.y, kLeftSideLabel);
+  g.Line(l.frameLeft, l.frameTop, l.frameRight, l.frameTop);
+  g.OutTextXY(l.fileName.x, l.fileName.y, ShownFileName(s));
+  g.Line(l.frameRight, l.frameTop, l.frameRight, l.frameBottom);
+  g.Line(l.frameLeft, l.frameBottom, l.frameRight, l.frameBottom);
+  g.Line(l.frameLeft, l.frameTop, l.frameLeft, l.frameBottom);
+  g.OutTextXY(l.keyHintTop.x, l.keyHintTop.y, kKeyHintTop);
+  g.OutTextXY(l.keyHintBottom.x, l.keyHintBottom.y, kKeyHintBottom);
 }
 
-void DrawTimeScale(DiagramState& s, Graphics& g) {
+void DrawTimeScale(const DiagramState& s, const ScreenLayout& l, Graphics& g) {
   const ScaleTicks ticks = TimeScaleTicks(s);
   for (int k = 0; k < ticks.count; ++k) {
     const int x = ticks.position[k];
-    g.Line(x, s.MaxY - 18, x, s.MaxY - 10);
-    g.OutTextXY(x - 30, s.MaxY - 8, TimeLabelText(s, ticks.value[k]));
+    g.Line(x, l.frameBottom, x, l.timeTickEnd);
+    g.OutTextXY(x - l.timeLabelBack, l.timeLabelY, TimeLabelText(ticks.value[k]));
   }
 }
 
 // The accepted minimum with its yellow marker, and the trial minimum with
 // its own marker and time, both below the frame.
-void DrawMinimumMarkers(DiagramState& s, Graphics& g) {
+void DrawMinimumMarkers(DiagramState& s, const ScreenLayout& l, Graphics& g) {
   if (s.MinimumAccepted == 1) {
-    FormatNumberText(s, s.TimeOfMinimum, 13, 5);
-    g.OutTextXY(80, 37, kMinimumLabel);
-    g.OutTextXY(140, 37, s.NumberText);
+    g.OutTextXY(l.minimumLabel.x, l.minimumLabel.y, kMinimumLabel);
+    g.OutTextXY(l.minimumText.x, l.minimumText.y, NumberText(s.TimeOfMinimum, 13, 5));
     const int x = TimeToX(s, s.TimeOfMinimum);
     g.SetColor(kMinimumMarkerColour);
-    g.Line(x, s.MaxY - 6, x, s.MaxY - 28);
+    g.Line(x, l.minimumMarkerBottom, x, l.minimumMarkerTop);
     g.SetColor(kDrawColour);
   }
   // While a side is open the trial minimum follows the moved diagram with
@@ -65,17 +65,16 @@ void DrawMinimumMarkers(DiagramState& s, Graphics& g) {
   if (s.LeftSideOpen == 1) s.TrialMinimum = CurrentTrialMinimum(s);
   if (s.RightSideOpen == 1) s.TrialMinimum = CurrentTrialMinimum(s);
   const int x = TimeToX(s, s.TrialMinimum);
-  FormatNumberText(s, s.TrialMinimum, 13, 5);
-  g.Line(x, s.MaxY - 8, x, s.MaxY - 23);
-  g.OutTextXY(x - 70, s.MaxY - 28, s.NumberText);
+  g.Line(x, l.trialMarkerBottom, x, l.trialMarkerTop);
+  g.OutTextXY(x - l.trialTextBack, l.trialTextY, NumberText(s.TrialMinimum, 13, 5));
 }
 
-void DrawMagnitudeScale(DiagramState& s, Graphics& g) {
+void DrawMagnitudeScale(const DiagramState& s, const ScreenLayout& l, Graphics& g) {
   const ScaleTicks ticks = MagnitudeScaleTicks(s);
   for (int k = 0; k < ticks.count; ++k) {
     const int y = ticks.position[k];
-    g.Line(50, y, 58, y);
-    g.OutTextXY(0, y, MagnitudeLabelText(s, ticks.value[k]));
+    g.Line(l.frameLeft, y, l.magnitudeTickEnd, y);
+    g.OutTextXY(l.magnitudeLabelX, y, MagnitudeLabelText(ticks.value[k]));
   }
 }
 
@@ -202,15 +201,15 @@ class LastDiscs {
   // is never read for a disc not drawn or drawn outside the area. A loop of
   // these for a block runs in vector instructions.
   std::uint32_t Slot(int x, int y, bool drawn) const {
-    const auto column = static_cast<unsigned>(x - kPlotLeft);
-    const auto row = static_cast<unsigned>(y - kPlotTop);
+    const auto column = static_cast<unsigned>(x - ScreenLayout::plotLeft);
+    const auto row = static_cast<unsigned>(y - ScreenLayout::plotTop);
     const bool inside = (column < width_) & (row < height_);
     return (inside & drawn) ? row * width_ + column : area_;
   }
   // A disc drawn outside the area, always drawn (there are seldom any).
   bool Outside(int x, int y, bool drawn) const {
-    const auto column = static_cast<unsigned>(x - kPlotLeft);
-    const auto row = static_cast<unsigned>(y - kPlotTop);
+    const auto column = static_cast<unsigned>(x - ScreenLayout::plotLeft);
+    const auto row = static_cast<unsigned>(y - ScreenLayout::plotTop);
     return drawn & !((column < width_) & (row < height_));
   }
   void Record(std::uint32_t slot, std::uint32_t disc) { last_[slot] = disc; }
@@ -330,8 +329,8 @@ class CentreMarks {
   // Where the marks keep the disc at (x, y), drawn or not: a loop of these
   // for a block runs in vector instructions.
   std::uint32_t Slot(int x, int y, bool drawn) const {
-    const auto column = static_cast<unsigned>(x - kPlotLeft);
-    const auto row = static_cast<unsigned>(y - kPlotTop);
+    const auto column = static_cast<unsigned>(x - ScreenLayout::plotLeft);
+    const auto row = static_cast<unsigned>(y - ScreenLayout::plotTop);
     const bool inside = (column < width_) & (row < height_);
     const std::uint32_t slot = inside ? row * width_ + column : outside_;
     return drawn ? slot : notDrawn_;
@@ -477,17 +476,18 @@ void DrawDiagram(DiagramState& s, Platform& p) {
 
 void DrawDiagram(DiagramState& s, Platform& p, bool observationsMapped) {
   Graphics& g = p.Gfx();
+  const ScreenLayout layout = ScreenLayoutOf(s);
   SetPlotSize(s);
   g.SetBkColor(1);
-  DrawFrameAndTexts(s, g);
+  DrawFrameAndTexts(s, layout, g);
   // The cut line of the time-band tool is this edge, taken before the ticks.
-  s.EdgeImage = g.GetImage(50, 45, 50, s.MaxY - 18);
-  DrawTimeScale(s, g);
+  s.EdgeImage = g.GetImage(layout.frameLeft, layout.frameTop, layout.frameLeft, layout.frameBottom);
+  DrawTimeScale(s, layout, g);
   // Until F4 the trial minimum is the current axis of reflection.
   if (s.SymmetricOn == 1 && s.MinimumAccepted == 0) s.TrialMinimum = CurrentTrialMinimum(s);
-  if (s.SymmetricOn == 1) DrawMinimumMarkers(s, g);
+  if (s.SymmetricOn == 1) DrawMinimumMarkers(s, layout, g);
   DrawFineTrialLine(s, g);
-  DrawMagnitudeScale(s, g);
+  DrawMagnitudeScale(s, layout, g);
   DrawPoints(s, g, observationsMapped);
   g.SetColor(kDrawColour);
   s.KeyCode = 0;
@@ -495,14 +495,17 @@ void DrawDiagram(DiagramState& s, Platform& p, bool observationsMapped) {
   PlaceRectangleCursor(s, p);
 }
 
-void ShowModeMark(DiagramState& s, Platform& p) {
+void ShowModeMark(const DiagramState& s, Platform& p) {
   Graphics& g = p.Gfx();
-  g.PutImage(0, s.MaxY - 11, s.BlankImage, PutMode::NormalPut);
-  g.PutImage(11, s.MaxY - 11, s.BlankImage, PutMode::NormalPut);
+  const ScreenLayout l = ScreenLayoutOf(s);
+  g.PutImage(l.modeMark.x, l.modeMark.y, s.BlankImage, PutMode::NormalPut);
+  g.PutImage(l.modeMarkSecondX, l.modeMark.y, s.BlankImage, PutMode::NormalPut);
   if (s.MinimumAccepted != 0 || s.ResultsShown != 0 || s.SymmetricOn != 0) return;
-  if (s.F7Mode == 1) g.OutTextXY(1, s.MaxY - 10, "F7");
-  if (s.F8Mode == 1) g.OutTextXY(1, s.MaxY - 10, "F8");
-  if (s.F7Mode == 0 && s.F8Mode == 0) g.PutImage(0, s.MaxY - 11, s.BoxImage, PutMode::NormalPut);
+  if (s.F7Mode == 1) g.OutTextXY(l.modeText.x, l.modeText.y, "F7");
+  if (s.F8Mode == 1) g.OutTextXY(l.modeText.x, l.modeText.y, "F8");
+  if (s.F7Mode == 0 && s.F8Mode == 0) {
+    g.PutImage(l.modeMark.x, l.modeMark.y, s.BoxImage, PutMode::NormalPut);
+  }
 }
 
 }  // namespace symdiag

@@ -33,6 +33,6 @@ void DrawDiagram(DiagramState& s, Platform& p, bool observationsMapped);
 
 // Repaints the bottom-left corner: "F7", "F8" or the square of the
 // rectangle mode on the plain diagram, blank otherwise.
-void ShowModeMark(DiagramState& s, Platform& p);
+void ShowModeMark(const DiagramState& s, Platform& p);
 
 }  // namespace symdiag

@@ -96,12 +96,12 @@ AxisMapping MagnitudeAxis(const DiagramState& s) {
 }
 
 std::int16_t X(const AxisMapping& axis, double t) {
-  return ToInteger16(axis.Offset(t) + kPlotLeft);
+  return ToInteger16(axis.Offset(t) + ScreenLayout::plotLeft);
 }
 
 // The offset is rounded before the top margin is added.
 std::int16_t Y(const AxisMapping& axis, double m) {
-  return ToInteger16(Nearest(axis.Offset(m)) + kPlotTop);
+  return ToInteger16(Nearest(axis.Offset(m)) + ScreenLayout::plotTop);
 }
 
 // Mapped exactly, for a point the fast mapping was not sure of.
@@ -130,11 +130,11 @@ void MapPoints(const DiagramState& s, const double* times, const double* mags, s
   for (int i = first; i <= last; ++i) {
     int x;
     int y;
-    const bool sureX = time.Fast(times[i], kPlotLeft, x);
+    const bool sureX = time.Fast(times[i], ScreenLayout::plotLeft, x);
     const bool sureY = magnitude.Fast(mags[i], 0, y);
     const bool sure = sureX & sureY;
     xs[i] = sure ? static_cast<std::int16_t>(x) : kUnsure;
-    ys[i] = static_cast<std::int16_t>(y + kPlotTop);
+    ys[i] = static_cast<std::int16_t>(y + ScreenLayout::plotTop);
     unsure |= sure ? 0 : 1;
   }
   if (unsure == 0) return;
@@ -156,11 +156,11 @@ int MirrorPointsToMap(const DiagramState& s) {
 }  // namespace
 
 int PlotWidthFor(int maxX) {
-  return maxX - 80 - 20;
+  return ScreenLayoutFor(maxX, 0).plotWidth;
 }
 
 int PlotHeightFor(int maxY) {
-  return maxY - 18 - 45 - 30;
+  return ScreenLayoutFor(0, maxY).plotHeight;
 }
 
 void SetPlotSize(DiagramState& s) {
@@ -207,8 +207,9 @@ ScaleTicks TimeScaleTicks(const DiagramState& s) {
     AddTick(ticks, TimeToX(s, s.ViewTimeStart), s.ViewTimeStart);
     return ticks;
   }
-  const int xR = ToInteger16(right * s.PlotWidth + kPlotLeft);
-  const int xL = std::max(static_cast<int>(ToInteger16(0.0 * s.PlotWidth + kPlotLeft)), kPlotLeft);
+  const int xR = ToInteger16(right * s.PlotWidth + ScreenLayout::plotLeft);
+  const int xL = std::max(static_cast<int>(ToInteger16(0.0 * s.PlotWidth + ScreenLayout::plotLeft)),
+                          ScreenLayout::plotLeft);
   const int step = ToInteger16((xR - xL) / 6.0);
   return StepTicks(xL, xR, step, s.ViewTimeStart, extent / 6.0);
 }
@@ -220,29 +221,29 @@ ScaleTicks MagnitudeScaleTicks(const DiagramState& s) {
     AddTick(ticks, MagnitudeToY(s, s.ViewMagMin), s.ViewMagMin);
     return ticks;
   }
-  int yT = ToInteger16(Nearest(0.0 * s.PlotHeight) + kPlotTop);
-  if (yT < 45) yT = 45;
-  int yB = ToInteger16(Nearest(static_cast<double>(s.PlotHeight)) + kPlotTop);
-  if (yB > s.MaxY - 28) yB = s.MaxY - 18;
+  const ScreenLayout layout = ScreenLayoutOf(s);
+  int yT = ToInteger16(Nearest(0.0 * s.PlotHeight) + layout.plotTop);
+  if (yT < layout.frameTop) yT = layout.frameTop;
+  int yB = ToInteger16(Nearest(static_cast<double>(s.PlotHeight)) + layout.plotTop);
+  if (yB > layout.lowestMagnitudeTick) yB = layout.frameBottom;
   const int step = ToInteger16((yB - yT) / 5.0);
   return StepTicks(yT, yB, step, s.ViewMagMin, extent / 5.0);
 }
 
-void FormatNumberText(DiagramState& s, double v, int width, int decimals) {
-  s.NumberText = CutTo(FormatFixed(v, width, decimals), kNumberTextLength);
+std::string NumberText(double v, int width, int decimals) {
+  return CutTo(FormatFixed(v, width, decimals), kNumberTextLength);
 }
 
-const std::string& TimeLabelText(DiagramState& s, double value) {
-  FormatNumberText(s, value, 13, 5);
-  const int dot = LastDotPosition(s.NumberText);
+std::string TimeLabelText(double value) {
+  std::string text = NumberText(value, 13, 5);
+  const int dot = LastDotPosition(text);
   // Only the last digit of the integer part is room enough below a tick.
-  if (dot > 2) s.NumberText = s.NumberText.substr(static_cast<std::size_t>(dot - 2));
-  return s.NumberText;
+  if (dot > 2) text.erase(0, static_cast<std::size_t>(dot - 2));
+  return text;
 }
 
-const std::string& MagnitudeLabelText(DiagramState& s, double value) {
-  FormatNumberText(s, value, 6, 2);
-  return s.NumberText;
+std::string MagnitudeLabelText(double value) {
+  return NumberText(value, 6, 2);
 }
 
 }  // namespace symdiag

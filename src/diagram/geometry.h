@@ -1,7 +1,7 @@
 // Where the diagram stands on the graphics screen: the size of the plot
-// area, the mapping of times and magnitudes to pixels, the tick positions
-// and values of the two scales, and the label texts formatted into
-// NumberText.
+// area (from the screen's layout), the mapping of times and magnitudes to
+// pixels, the tick positions and values of the two scales, and the texts
+// of the numbers drawn.
 #pragma once
 
 #include <array>
@@ -9,13 +9,12 @@
 #include <string>
 
 #include "observations/diagram_state.h"
+#include "observations/screen_layout.h"
 
 namespace symdiag {
 
-// Left end of the time axis and top of the magnitude axis, in pixels.
-inline constexpr int kPlotLeft = 80;
-inline constexpr int kPlotTop = 60;
-
+// The plot area's size on a screen of that size (the layout's plotWidth
+// and plotHeight).
 int PlotWidthFor(int maxX);   // MaxX - 80 - 20
 int PlotHeightFor(int maxY);  // MaxY - 18 - 45 - 30
 // Sets PlotWidth and PlotHeight from MaxX and MaxY.
@@ -23,12 +22,12 @@ void SetPlotSize(DiagramState& s);
 // (MaxX + 1) div 50, at least 8.
 int RectSizeFor(int maxX);
 
-// A time as the x of the plot area: ViewTimeStart at 80, ViewTimeEnd at
-// 80 + PlotWidth. A window without a usable time span puts every time in
+// A time as the x of the plot area: ViewTimeStart at the plot's left edge
+// (80), ViewTimeEnd at 80 + PlotWidth. A window without a usable time span puts every time in
 // the middle of the axis.
 std::int16_t TimeToX(const DiagramState& s, double t);
-// A magnitude as the y of the plot area: ViewMagMin at 60, ViewMagMax at
-// 60 + PlotHeight; the middle of the axis without a usable range.
+// A magnitude as the y of the plot area: ViewMagMin at the plot's top
+// (60), ViewMagMax at 60 + PlotHeight; the middle of the axis without a usable range.
 std::int16_t MagnitudeToY(const DiagramState& s, double m);
 
 // PlotX/PlotY of observations 1..ObsCount, visible or not.
@@ -54,13 +53,13 @@ ScaleTicks TimeScaleTicks(const DiagramState& s);
 // The y of each magnitude tick, top to bottom, with its magnitude.
 ScaleTicks MagnitudeScaleTicks(const DiagramState& s);
 
-// NumberText := v with `decimals` decimals right-aligned in `width`
-// characters, cut at 20 characters.
-void FormatNumberText(DiagramState& s, double v, int width, int decimals);
+// v with `decimals` decimals right-aligned in `width` characters, cut at
+// kNumberTextLength (20) characters: a number as the diagram draws it.
+std::string NumberText(double v, int width, int decimals);
 // The time label: width 13 and 5 decimals, then only the last digit of the
 // integer part and the decimals are kept (123.45678 shows as 3.45678).
-const std::string& TimeLabelText(DiagramState& s, double value);
+std::string TimeLabelText(double value);
 // The magnitude label: width 6 and 2 decimals (12.3456 shows as " 12.35").
-const std::string& MagnitudeLabelText(DiagramState& s, double value);
+std::string MagnitudeLabelText(double value);
 
 }  // namespace symdiag

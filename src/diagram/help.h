@@ -37,7 +37,8 @@ inline constexpr std::array<const char*, 22> kHelpLines = {
 };
 
 // Keys beyond the classic ones, in the free rows under the classic lines,
-// which keep their places: line k (23, 24, ...) at row 50 + 15k.
+// which keep their places: line k (23, 24, ...) at row 50 + 15k of the
+// layout.
 inline constexpr std::array<const char*, 4> kHelpAddedLines = {
     "+ / -    - zoom time scale in at rectangle / out",
     "*        - fit magnitude scale to the time scale",
@@ -47,6 +48,6 @@ inline constexpr std::array<const char*, 4> kHelpAddedLines = {
 
 // Writes the help text on the cleared screen and reads one key (both codes
 // of an extended key), which is dropped.
-void ShowHelp(DiagramState& s, Platform& p);
+void ShowHelp(const DiagramState& s, Platform& p);
 
 }  // namespace symdiag

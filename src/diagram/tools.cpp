@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "diagram/geometry.h"
+#include "observations/screen_layout.h"
 #include "observations/visibility.h"
 #include "platform/keys.h"
 
@@ -16,8 +17,6 @@ constexpr double kSmallestMagnitudeRange = 0.004;
 constexpr int kRectangleStep = 6;
 // The size of the drawn square; the limits use it, not RectSize.
 constexpr int kDrawnSquare = 12;
-// The top edge of the plot frame, where the cut line starts.
-constexpr int kFrameTop = 45;
 // "+" narrows the time window to a quarter, "-" widens it four times.
 constexpr double kZoomFactor = 4.0;
 // "*" leaves this part of the magnitudes' range free above and below them.
@@ -88,21 +87,22 @@ void MoveScale(DiagramState& s, int scanCode) {
   s.KeyLoopFlag = 0;
 }
 
-// One step of the rectangle, kept inside the plot frame; at a limit it
-// stays where it is.
+// One step of the rectangle, kept inside the plot frame (on the right,
+// inside the plot area); at a limit it stays where it is.
 void StepRectangle(DiagramState& s, int scanCode) {
+  const ScreenLayout l = ScreenLayoutOf(s);
   switch (scanCode) {
     case keys::kLeft:
-      if (s.RectX - kRectangleStep > 50) s.RectX -= kRectangleStep;
+      if (s.RectX - kRectangleStep > l.frameLeft) s.RectX -= kRectangleStep;
       break;
     case keys::kRight:
-      if (s.RectX + kDrawnSquare < s.MaxX - 20) s.RectX += kRectangleStep;
+      if (s.RectX + kDrawnSquare < l.plotRight) s.RectX += kRectangleStep;
       break;
     case keys::kUp:
-      if (s.RectY - kRectangleStep > kFrameTop) s.RectY -= kRectangleStep;
+      if (s.RectY - kRectangleStep > l.frameTop) s.RectY -= kRectangleStep;
       break;
     case keys::kDown:
-      if (s.RectY + kDrawnSquare < s.MaxY - 18) s.RectY += kRectangleStep;
+      if (s.RectY + kDrawnSquare < l.frameBottom) s.RectY += kRectangleStep;
       break;
     default:
       break;
@@ -117,19 +117,22 @@ void MoveRectangle(DiagramState& s, Platform& p, int scanCode) {
   PlaceRectangleCursor(s, p);
 }
 
-void XorCutLine(DiagramState& s, Platform& p) {
-  p.Gfx().PutImage(s.RectX + s.CutOffset, kFrameTop, s.EdgeImage, PutMode::XORPut);
+// The cut line hangs from the frame's top edge.
+void XorCutLine(const DiagramState& s, Platform& p) {
+  p.Gfx().PutImage(s.RectX + s.CutOffset, ScreenLayout::frameTop, s.EdgeImage, PutMode::XORPut);
 }
 
-// The cut line one pixel to the right or left. Turning round first wipes
-// the line at the turning point, so the band drawn shows the direction.
+// The cut line one pixel to the right or left, from the frame's left edge
+// to the plot area's right end. Turning round first wipes the line at the
+// turning point, so the band drawn shows the direction.
 void MoveCutLine(DiagramState& s, Platform& p, int scanCode) {
-  if (scanCode == keys::kRight && s.RectX + s.CutOffset <= s.MaxX - 20) {
+  const ScreenLayout l = ScreenLayoutOf(s);
+  if (scanCode == keys::kRight && s.RectX + s.CutOffset <= l.plotRight) {
     if (s.CutLastMove == keys::kLeft) XorCutLine(s, p);
     ++s.CutOffset;
     XorCutLine(s, p);
     s.CutLastMove = keys::kRight;
-  } else if (scanCode == keys::kLeft && s.RectX + s.CutOffset >= 50) {
+  } else if (scanCode == keys::kLeft && s.RectX + s.CutOffset >= l.frameLeft) {
     if (s.CutLastMove == keys::kRight) XorCutLine(s, p);
     --s.CutOffset;
     XorCutLine(s, p);
@@ -140,8 +143,9 @@ void MoveCutLine(DiagramState& s, Platform& p, int scanCode) {
 // The times under the start and the end of the cut line.
 void SetCutBand(DiagramState& s) {
   s.TimePerPixel = std::fabs((s.ViewTimeEnd - s.ViewTimeStart) / PlotWidthFor(s.MaxX));
-  const double atStart = s.ViewTimeStart + (s.RectX - kPlotLeft) * s.TimePerPixel;
-  const double atEnd = s.ViewTimeStart + (s.RectX + s.CutOffset - kPlotLeft) * s.TimePerPixel;
+  const double atStart = s.ViewTimeStart + (s.RectX - ScreenLayout::plotLeft) * s.TimePerPixel;
+  const double atEnd =
+      s.ViewTimeStart + (s.RectX + s.CutOffset - ScreenLayout::plotLeft) * s.TimePerPixel;
   s.CutFrom = atStart < atEnd ? atStart : atEnd;
   s.CutTo = atStart < atEnd ? atEnd : atStart;
 }
@@ -180,13 +184,14 @@ void DeleteTimeBand(DiagramState& s) {
 double TimeUnderCursor(const DiagramState& s) {
   const double middle = s.RectX + s.RectSize / 2.0;
   if (s.PlotWidth <= 0) return (s.ViewTimeStart + s.ViewTimeEnd) / 2.0;
-  return s.ViewTimeStart + (middle - kPlotLeft) / s.PlotWidth * (s.ViewTimeEnd - s.ViewTimeStart);
+  return s.ViewTimeStart +
+         (middle - ScreenLayout::plotLeft) / s.PlotWidth * (s.ViewTimeEnd - s.ViewTimeStart);
 }
 
 // The cursor's middle on the middle of the plot area.
 void CentreRectangleCursor(DiagramState& s) {
-  s.RectX = kPlotLeft + (s.PlotWidth - s.RectSize + 1) / 2;
-  s.RectY = kPlotTop + (s.PlotHeight - s.RectSize + 1) / 2;
+  s.RectX = ScreenLayout::plotLeft + (s.PlotWidth - s.RectSize + 1) / 2;
+  s.RectY = ScreenLayout::plotTop + (s.PlotHeight - s.RectSize + 1) / 2;
 }
 
 void SetTimeWindow(DiagramState& s, double centre, double span) {
@@ -265,7 +270,7 @@ void DeleteInsideRectangle(DiagramState& s) {
 }
 
 void CutTimeBand(DiagramState& s, Platform& p) {
-  p.Gfx().PutImage(s.RectX, kFrameTop, s.EdgeImage, PutMode::XORPut);
+  p.Gfx().PutImage(s.RectX, ScreenLayout::frameTop, s.EdgeImage, PutMode::XORPut);
   s.KeyCode = 0;
   s.CutOffset = 0;
   const bool endedByDel = RunCutKeys(s, p);

@@ -27,7 +27,6 @@ namespace symdiag {
 inline constexpr int kObservationLimit = 4194304;
 
 // The longest texts the strings of the state hold; more is cut.
-inline constexpr std::size_t kNumberTextLength = 20;  // NumberText
 inline constexpr std::size_t kTitleLength = 25;       // Title
 inline constexpr std::size_t kResultTextLength = 25;  // MinimumText, ErrorText
 
@@ -130,7 +129,6 @@ struct DiagramState {
   Image EdgeImage;
   int MirrorColour = 14;
   int KeyCode = 0;
-  std::string NumberText;  // at most 20 characters
 
   // --- modes and symmetric diagram ---
   int F7Mode = 1;

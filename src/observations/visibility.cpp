@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "observations/reader.h"
+#include "observations/screen_layout.h"
 #include "platform/keys.h"
 #include "platform/vector_clones.h"
 
@@ -107,9 +108,12 @@ bool UnderRectangleCursor(const DiagramState& s, int i) {
 void ShowNoDataScreen(DiagramState& s, Platform& p) {
   Graphics& g = p.Gfx();
   g.ClearDevice();
-  g.OutTextXY(100, 100, "THERE ARE NO DATA FOR THIS OPTION");
-  g.OutTextXY(100, 140, "ALL OBSERVATIONS WILL BE DISPLAYED");
-  g.OutTextXY(100, 180, "PRESS ANY KEY TO CONTINUE    Esc - QUIT");
+  const ScreenLayout l = ScreenLayoutOf(s);
+  const int x = l.noDataFirst.x;
+  const int y = l.noDataFirst.y;
+  g.OutTextXY(x, y, "THERE ARE NO DATA FOR THIS OPTION");
+  g.OutTextXY(x, y + l.noDataRowStep, "ALL OBSERVATIONS WILL BE DISPLAYED");
+  g.OutTextXY(x, y + 2 * l.noDataRowStep, "PRESS ANY KEY TO CONTINUE    Esc - QUIT");
 
   int key = p.ReadKey();
   if (key == keys::kExtended) {

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "observations/reader.h"
+#include "observations/screen_layout.h"
 #include "platform/files.h"
 
 namespace symdiag {
@@ -113,7 +114,8 @@ void WriteCorrectedData(DiagramState& s, Platform& p) {
   const std::string content = CorrectedContent(s);
   OutputFile file = CreateCorrectedFile(s);
   WriteOrRemove(file, content);
-  p.Gfx().OutTextXY(250, 320, kSentText);
+  const ScreenPoint at = ScreenLayoutOf(s).correctedText;
+  p.Gfx().OutTextXY(at.x, at.y, kSentText);
 }
 
 }  // namespace symdiag

@@ -7,26 +7,27 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "observations/screen_layout.h"
 #include "observations/visibility.h"
 #include "platform/keys.h"
 
 namespace symdiag {
 namespace {
 
-// Draws a result formatted with its kind through NumberText.
-void DrawResultValue(DiagramState& s, Graphics& g, int x, int y, double v, int kind) {
-  s.NumberText = CutTo(FormatWithKind(v, kind), kNumberTextLength);
-  g.OutTextXY(x, y, s.NumberText);
+// Draws a result formatted with its kind, cut as every drawn number is.
+void DrawResultValue(Graphics& g, int x, int y, double v, int kind) {
+  g.OutTextXY(x, y, CutTo(FormatWithKind(v, kind), kNumberTextLength));
 }
 
 // The four texts of an accepted side; both sides use the same places.
-void DrawSideTexts(DiagramState& s, Platform& p, const char* minimumLabel, double minimum,
+void DrawSideTexts(const DiagramState& s, Platform& p, const char* minimumLabel, double minimum,
                    const char* errorLabel, double error) {
   Graphics& g = p.Gfx();
-  g.OutTextXY(100, 120, minimumLabel);
-  DrawResultValue(s, g, 250, 120, minimum, 1);
-  g.OutTextXY(100, 140, errorLabel);
-  DrawResultValue(s, g, 250, 140, error, 0);
+  const ScreenLayout l = ScreenLayoutOf(s);
+  g.OutTextXY(l.sideTextLabelX, l.sideMinimumY, minimumLabel);
+  DrawResultValue(g, l.sideTextValueX, l.sideMinimumY, minimum, 1);
+  g.OutTextXY(l.sideTextLabelX, l.sideErrorY, errorLabel);
+  DrawResultValue(g, l.sideTextValueX, l.sideErrorY, error, 0);
 }
 
 }  // namespace
@@ -87,13 +88,16 @@ void ShowObservationValues(DiagramState& s, Platform& p) {
   // Only one observation can be read out; none or several say nothing.
   if (hits != 1) return;
 
-  s.NumberText = CutTo(FormatFixed(s.ObsTime[hit], 15, 7), kNumberTextLength);
+  const std::string timeText = CutTo(FormatFixed(s.ObsTime[hit], 15, 7), kNumberTextLength);
   const std::string valueText = CutTo(FormatFixed(s.ObsMag[hit], 15, 7), kNumberTextLength);
   Graphics& g = p.Gfx();
-  g.OutTextXY(s.MaxX - 100, 60, "Cofficient");
-  g.OutTextXY(s.MaxX - 150, 75, s.NumberText);
-  g.OutTextXY(s.MaxX - 150, 90, valueText);
-  g.OutTextXY(s.MaxX - 150, 105, "Press any key to continue");
+  const ScreenLayout l = ScreenLayoutOf(s);
+  const int x = l.valuesFirst.x;
+  const int y = l.valuesFirst.y;
+  g.OutTextXY(l.valuesHeading.x, l.valuesHeading.y, "Cofficient");
+  g.OutTextXY(x, y, timeText);
+  g.OutTextXY(x, y + l.valuesRowStep, valueText);
+  g.OutTextXY(x, y + 2 * l.valuesRowStep, "Press any key to continue");
 
   // The key only dismisses the texts; an extended key's scan code must not
   // reach the key loop.

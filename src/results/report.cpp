@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "observations/screen_layout.h"
 #include "observations/shown_name.h"
 #include "platform/files.h"
 #include "results/minima_file.h"
@@ -105,7 +106,8 @@ void PrintResults(DiagramState& s, Platform& p) {
   s.PrinterOpen = 1;
   // One write: a failing printer gets no half report.
   WriteWhole(*s.Printer, [&] { s.Printer->Write(ReportText(s)); });
-  p.Gfx().OutTextXY(250, 280, "Data were printed");
+  const ScreenPoint at = ScreenLayoutOf(s).printedText;
+  p.Gfx().OutTextXY(at.x, at.y, "Data were printed");
 }
 
 void AppendResults(DiagramState& s, Platform& p) {
@@ -124,7 +126,8 @@ void AppendResults(DiagramState& s, Platform& p) {
     AppendMinimaRow(s, now);
     results.Close();
   });
-  p.Gfx().OutTextXY(250, 300, "Data were sent to file");
+  const ScreenPoint at = ScreenLayoutOf(s).filedText;
+  p.Gfx().OutTextXY(at.x, at.y, "Data were sent to file");
   p.Tone(kToneHz, kToneMs);
 }
 

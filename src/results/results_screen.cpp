@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "observations/screen_layout.h"
 #include "observations/shown_name.h"
 
 namespace symdiag {
@@ -23,17 +24,16 @@ bool DeterminationComplete(const DiagramState& s) {
          s.LeftErrorConfirmed == 1;
 }
 
-// Every number passes through NumberText just before it is drawn.
-void DrawNumber(DiagramState& s, Graphics& g, int x, int y, const std::string& text) {
-  s.NumberText = CutTo(text, kNumberTextLength);
-  g.OutTextXY(x, y, s.NumberText);
+// Every number is cut as the diagram's are just before it is drawn.
+void DrawNumber(Graphics& g, int x, int y, const std::string& text) {
+  g.OutTextXY(x, y, CutTo(text, kNumberTextLength));
 }
 
 // A result drawn with its kind; the reports keep the longer text so that
 // screen, paper and file agree as far as each can hold.
-std::string DrawResult(DiagramState& s, Graphics& g, int y, double v, int kind) {
+std::string DrawResult(const ScreenLayout& l, Graphics& g, int y, double v, int kind) {
   const std::string text = FormatWithKind(v, kind);
-  DrawNumber(s, g, 250, y, text);
+  DrawNumber(g, l.resultsValueX, y, text);
   return CutTo(text, kResultTextLength);
 }
 
@@ -49,24 +49,28 @@ void FindObservationSpan(DiagramState& s) {
 }
 
 void DrawResultsScreen(DiagramState& s, Graphics& g) {
-  g.OutTextXY(s.MaxX - 100, 50, ShownFileName(s));
-  g.OutTextXY(100, 50, "NUMBER OF POINTS");
-  DrawNumber(s, g, 250, 50, FormatInteger(s.WindowCount, 8));
-  DrawNumber(s, g, 300, 50, FormatInteger(s.CountBefore, 8));
-  DrawNumber(s, g, 350, 50, FormatInteger(s.CountAfter, 8));
-  g.OutTextXY(100, 100, "TIME OF MINIMUM");
-  s.MinimumText = DrawResult(s, g, 100, s.TimeOfMinimum, 1);
-  g.OutTextXY(100, 120, "Limits of error");
-  s.ErrorText = DrawResult(s, g, 120, s.ErrorLimit, 0);
+  const ScreenLayout l = ScreenLayoutOf(s);
+  const int labelX = l.resultsLabelX;
+  const int valueX = l.resultsValueX;
+  g.OutTextXY(l.fileName.x, l.fileName.y, ShownFileName(s));
+  g.OutTextXY(labelX, l.resultsCountsY, "NUMBER OF POINTS");
+  const int countStep = l.resultsCountStep;
+  DrawNumber(g, valueX, l.resultsCountsY, FormatInteger(s.WindowCount, 8));
+  DrawNumber(g, valueX + countStep, l.resultsCountsY, FormatInteger(s.CountBefore, 8));
+  DrawNumber(g, valueX + 2 * countStep, l.resultsCountsY, FormatInteger(s.CountAfter, 8));
+  g.OutTextXY(labelX, l.resultsMinimumY, "TIME OF MINIMUM");
+  s.MinimumText = DrawResult(l, g, l.resultsMinimumY, s.TimeOfMinimum, 1);
+  g.OutTextXY(labelX, l.resultsErrorY, "Limits of error");
+  s.ErrorText = DrawResult(l, g, l.resultsErrorY, s.ErrorLimit, 0);
   FindObservationSpan(s);
-  g.OutTextXY(100, 140, "First observation");
-  DrawNumber(s, g, 250, 140, FormatFixed(s.FirstObsTime, 11, 5));
-  g.OutTextXY(100, 160, "Last observation");
-  DrawNumber(s, g, 250, 160, FormatFixed(s.LastObsTime, 11, 5));
-  int y = 360;
+  g.OutTextXY(labelX, l.resultsFirstY, "First observation");
+  DrawNumber(g, valueX, l.resultsFirstY, FormatFixed(s.FirstObsTime, 11, 5));
+  g.OutTextXY(labelX, l.resultsLastY, "Last observation");
+  DrawNumber(g, valueX, l.resultsLastY, FormatFixed(s.LastObsTime, 11, 5));
+  int y = l.resultsKeys.y;
   for (const char* line : kKeyLines) {
-    g.OutTextXY(250, y, line);
-    y += 20;
+    g.OutTextXY(l.resultsKeys.x, y, line);
+    y += l.resultsKeyStep;
   }
 }
 

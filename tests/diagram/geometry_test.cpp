@@ -49,6 +49,34 @@ TEST(PlotSize, FollowsTheScreen) {
   }
 }
 
+// The frame and the plot area of the 640 x 480 screen, and of others: the
+// right and bottom edges, and what stands beside them, follow the screen;
+// the left and top edges stand still.
+TEST(Layout, FrameAndPlotAreaFollowTheScreen) {
+  struct Case {
+    int maxX, maxY, frameRight, frameBottom, plotRight, fileNameX, timeLabelY, modeMarkY;
+  };
+  for (const Case c : {Case{639, 479, 634, 461, 619, 539, 471, 468},
+                       Case{799, 599, 794, 581, 779, 699, 591, 588}}) {
+    const ScreenLayout l = ScreenLayoutFor(c.maxX, c.maxY);
+    EXPECT_EQ(l.frameLeft, 50);
+    EXPECT_EQ(l.frameTop, 45);
+    EXPECT_EQ(l.frameRight, c.frameRight) << c.maxX;
+    EXPECT_EQ(l.frameBottom, c.frameBottom) << c.maxY;
+    EXPECT_EQ(l.plotLeft, 80);
+    EXPECT_EQ(l.plotTop, 60);
+    EXPECT_EQ(l.plotRight, c.plotRight) << c.maxX;
+    EXPECT_EQ(l.fileName.x, c.fileNameX) << c.maxX;
+    EXPECT_EQ(l.timeLabelY, c.timeLabelY) << c.maxY;
+    EXPECT_EQ(l.modeMark.y, c.modeMarkY) << c.maxY;
+    // The plot area is the one the mapping spans, inside the frame.
+    EXPECT_EQ(l.plotWidth, PlotWidthFor(c.maxX));
+    EXPECT_EQ(l.plotHeight, PlotHeightFor(c.maxY));
+    EXPECT_EQ(l.plotLeft + l.plotWidth, l.plotRight);
+    EXPECT_LT(l.plotTop + l.plotHeight, l.frameBottom);
+  }
+}
+
 TEST(Mapping, EndsOfTheAxes) {
   DiagramState s = Screen(639, 479, 2451000.3, 2451000.5, 10.2, 11.7);
   EXPECT_EQ(TimeToX(s, s.ViewTimeStart), 80);
@@ -279,9 +307,7 @@ TEST(Labels, TimeLabelKeepsTheLastIntegerDigit) {
   for (const Case c :
        {Case{123.45678, "3.45678"}, Case{0.5, "0.50000"}, Case{-12.5, "2.50000"},
         Case{2451000.123456, "0.12346"}, Case{7.0, "7.00000"}, Case{-0.25, "0.25000"}}) {
-    DiagramState s;
-    EXPECT_EQ(TimeLabelText(s, c.value), c.text) << c.value;
-    EXPECT_EQ(s.NumberText, c.text);
+    EXPECT_EQ(TimeLabelText(c.value), c.text) << c.value;
   }
 }
 
@@ -292,19 +318,15 @@ TEST(Labels, MagnitudeLabel) {
   };
   for (const Case c : {Case{12.3456, " 12.35"}, Case{9.5, "  9.50"}, Case{-12.3456, "-12.35"},
                        Case{123.456, "123.46"}, Case{1234.5, "1234.50"}}) {
-    DiagramState s;
-    EXPECT_EQ(MagnitudeLabelText(s, c.value), c.text) << c.value;
+    EXPECT_EQ(MagnitudeLabelText(c.value), c.text) << c.value;
   }
 }
 
 TEST(Labels, NumberTextIsCutAtTwentyCharacters) {
-  DiagramState s;
-  FormatNumberText(s, 1.0e25, 13, 5);
-  EXPECT_EQ(s.NumberText, "10000000000000000905");
+  EXPECT_EQ(NumberText(1.0e25, 13, 5), "10000000000000000905");
   // No point left in the cut text: the time label keeps it as it is.
-  EXPECT_EQ(TimeLabelText(s, 1.0e25), "10000000000000000905");
-  FormatNumberText(s, 2451234.5678, 13, 5);
-  EXPECT_EQ(s.NumberText, "2451234.56780");
+  EXPECT_EQ(TimeLabelText(1.0e25), "10000000000000000905");
+  EXPECT_EQ(NumberText(2451234.5678, 13, 5), "2451234.56780");
 }
 
 // The decimals rule read from a value formatted with width 20 and 10 decimals.
