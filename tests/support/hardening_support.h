@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace symdiag::hardening {
 

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "base/errors.h"
 #include "observations/diagram_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "scratch_dir.h"
 
 namespace symdiag::shelltest {
 

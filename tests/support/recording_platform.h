@@ -1,0 +1,88 @@
+// Test helpers for the determination: a Platform that keeps every event
+// (tones, pauses, keys and, traced, every text drawn) and answers keys from
+// a queue; the states of diagram_states.h; and whole files written (the
+// scratch directories and ReadAll come with scratch_dir.h).
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagram_states.h"
+#include "observations/diagram_state.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "scratch_dir.h"
+
+namespace symdiag::testing {
+
+class RecordingPlatform : public Platform, public EventLog {
+ public:
+  RecordingPlatform() {
+    SetLog(this);
+    SetTrace(true);
+    InitGraph("test");
+    Gfx().SetBkColor(1);
+    Gfx().SetColor(63);
+    Forget();
+  }
+
+  void Event(std::string_view line) override { events.emplace_back(line); }
+
+  // The events of one kind ("tone", "pause", "text", "clear", "key").
+  std::vector<std::string> EventsOf(std::string_view kind) const {
+    std::vector<std::string> found;
+    const std::string prefix = std::string(kind) + " ";
+    for (const std::string& e : events) {
+      if (e == kind || e.rfind(prefix, 0) == 0) found.push_back(e);
+    }
+    return found;
+  }
+  std::vector<std::string> Texts() const { return EventsOf("text"); }
+  std::vector<std::string> Tones() const { return EventsOf("tone"); }
+  void Forget() { events.clear(); }
+
+  void TextColor(int) override {}
+  void TextBackground(int) override {}
+  void ClrScr() override {}
+  void GotoXY(int, int) override {}
+  void Write(std::string_view) override {}
+  std::optional<std::string> ReadLine() override { return std::nullopt; }
+  DateTime Now() override { return now; }
+
+  std::vector<std::string> events;
+  std::deque<int> keys;
+  DateTime now;
+
+ protected:
+  void OpenGraphicsScreen(int, int, std::string_view) override {}
+  void CloseGraphicsScreen() override {}
+  void EnterTextMode() override {}
+  int ReadKeyCode() override {
+    if (keys.empty()) return keys::kEndOfInput;
+    const int code = keys.front();
+    keys.pop_front();
+    return code;
+  }
+  void SoundTone(int, int) override {}
+  void Wait(int) override {}
+};
+
+// The trace line of a text drawn at (x, y).
+inline std::string TextAt(int x, int y, std::string_view text) {
+  return "text " + std::to_string(x) + " " + std::to_string(y) + " \"" + std::string(text) + "\"";
+}
+
+inline void WriteAll(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace symdiag::testing
