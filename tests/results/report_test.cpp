@@ -16,26 +16,19 @@ namespace symdiag {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CompletedDetermination;
 using testing::ReadAll;
 using testing::RecordingPlatform;
 using testing::ScratchWorkDir;
 using testing::TextAt;
 using testing::WriteAll;
 
-// The values of the worked example: ALGOL.PRI on 5 March 1998 at 14:05:09.
+// The worked example, filed on 5 March 1998 at 14:05:09.
 std::unique_ptr<DiagramState> WorkedExample() {
-  auto s = std::make_unique<DiagramState>();
-  s->FileName = "ALGOL.PRI";
-  s->FileName = "ALGOL.PRI";
-  s->MinimumText = "2450123.45670";
-  s->ErrorText = "      0.00300";
-  s->WindowCount = 45;
-  s->CountBefore = 22;
-  s->CountAfter = 23;
-  s->FirstObsTime = 2450100.1234;
-  s->LastObsTime = 2450150.5678;
-  s->ResultsShown = 1;
-  s->ResultsComplete = 1;
+  auto s = CompletedDetermination();
+  // The texts of its results screen.
+  EXPECT_EQ(s->MinimumText, "2450123.45670");
+  EXPECT_EQ(s->ErrorText, "      0.00300");
   return s;
 }
 
