@@ -56,7 +56,7 @@ const std::string kRow =
 
 // Alt+f as the key loop runs it.
 void File(DiagramState& s, RecordingPlatform& p) {
-  p.now = kFiledAt;
+  p.SetNow(kFiledAt);
   AppendResults(s, p);
 }
 

@@ -65,7 +65,7 @@ TEST(AppendResults, TheWorkedExampleComesOutByteForByte) {
   ScratchWorkDir cwd;
   auto s = WorkedExample();
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
 
   const std::string written = ReadAll(kResultsPath);
@@ -85,9 +85,11 @@ TEST(AppendResults, EachRecordEndsTheLineBeforeIt) {
   WriteAll(kResultsPath, "\r\nEARLIER RECORD");
   auto s = WorkedExample();
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
-  p.now.second = 10;
+  DateTime later = WorkedExampleNow();
+  later.second = 10;
+  p.SetNow(later);
   AppendResults(*s, p);
 
   const std::string second = std::string(kWorkedRecord).replace(89, 1, "10");
@@ -110,7 +112,7 @@ TEST_P(EndMarkTest, ACtrlZNearTheEndIsCutAndNothingElse) {
   WriteAll(kResultsPath, c.before);
   auto s = WorkedExample();
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
   EXPECT_EQ(ReadAll(kResultsPath), c.kept + "\r\n" + kWorkedRecord);
 }
@@ -146,7 +148,7 @@ TEST_P(NameFieldTest, NamesAreFiledPrintableAndShortOnesPadded) {
   auto s = WorkedExample();
   s->FileName = c.fileName;
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
   PrintResults(*s, p);
   EXPECT_EQ(s->FileName, c.fileName) << "the real name stays for the corrected file";
@@ -201,7 +203,7 @@ TEST_P(RecordSeparationTest, FieldsNeverRunTogether) {
   s->FirstObsTime = c.firstObsTime;
   s->LastObsTime = c.lastObsTime;
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
   EXPECT_EQ(ReadAll(kResultsPath), "\r\n" + c.record);
 }
@@ -301,7 +303,7 @@ TEST(PrintResults, AfterTheRecordTheNameShowsItsBlanks) {
   ScratchWorkDir cwd;
   auto s = WorkedExample();
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
   PrintResults(*s, p);
   ClosePrinter(*s, false);

@@ -187,7 +187,7 @@ TEST_F(Program, WithoutFilesOnlyEscOrZeroEnd) {
   p.Type("0\r");
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(diagram.runs.empty());
-  EXPECT_EQ(p.tones, (std::vector<std::pair<int, int>>{{200, 500}}));
+  EXPECT_EQ(p.Tones(), (std::vector<ToneRecord>{{200, 500}}));
 }
 
 TEST_F(Program, AFailedOpeningIsShownOnRow25UntilTheNextKey) {

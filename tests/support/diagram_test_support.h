@@ -16,6 +16,7 @@
 #include "platform/event_log.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/scripted/scripted_platform.h"
 
 namespace symdiag::test {
 
@@ -46,9 +47,11 @@ class LineLog : public EventLog {
   std::vector<std::string> lines;
 };
 
-// Keys come from a queue; an empty queue ends the test's program as the
-// scripted runner does. kCloseWindow in the queue closes the window.
-class TestPlatform : public Platform {
+// The scripted platform with its keys in a queue the test fills and looks
+// at; an empty queue ends the test's program as the scripted runner does.
+// kCloseWindow in the queue closes the window; failToOpen makes the
+// graphics screen fail to open.
+class TestPlatform : public ScriptedPlatform {
  public:
   static constexpr int kCloseWindow = -1000;
 
@@ -63,26 +66,17 @@ class TestPlatform : public Platform {
   // An extended key: 0, then its scan code.
   void PressExtended(int scanCode) { Press({keys::kExtended, scanCode}); }
 
-  void TextColor(int) override {}
-  void TextBackground(int) override {}
-  void ClrScr() override {}
-  void GotoXY(int, int) override {}
-  void Write(std::string_view) override {}
-  std::optional<std::string> ReadLine() override { return std::nullopt; }
-  DateTime Now() override { return {}; }
-
   LineLog log;
   std::deque<int> keys;
   std::string caption;
   bool failToOpen = false;
 
  protected:
-  void OpenGraphicsScreen(int, int, std::string_view c) override {
+  void OpenGraphicsScreen(int width, int height, std::string_view c) override {
     if (failToOpen) throw GraphicsUnavailable("no display");
+    ScriptedPlatform::OpenGraphicsScreen(width, height, c);
     caption = std::string(c);
   }
-  void CloseGraphicsScreen() override {}
-  void EnterTextMode() override {}
   int ReadKeyCode() override {
     if (keys.empty()) throw ScriptExhausted();
     const int code = keys.front();
@@ -90,8 +84,6 @@ class TestPlatform : public Platform {
     if (code == kCloseWindow) throw WindowClosed();
     return code;
   }
-  void SoundTone(int, int) override {}
-  void Wait(int) override {}
 };
 
 struct Observation {

@@ -19,11 +19,15 @@
 #include "observations/diagram_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "scratch_dir.h"
 
 namespace symdiag::testing {
 
-class RecordingPlatform : public Platform, public EventLog {
+// The scripted platform, its graphics screen open and traced into a list of
+// events; keys come from a queue the test fills, and when it is used up the
+// input has ended.
+class RecordingPlatform : public ScriptedPlatform, public EventLog {
  public:
   RecordingPlatform() {
     SetLog(this);
@@ -46,33 +50,21 @@ class RecordingPlatform : public Platform, public EventLog {
     return found;
   }
   std::vector<std::string> Texts() const { return EventsOf("text"); }
+  // The tones as logged ("tone 200 500"); ScriptedPlatform::Tones has them
+  // as numbers.
   std::vector<std::string> Tones() const { return EventsOf("tone"); }
   void Forget() { events.clear(); }
 
-  void TextColor(int) override {}
-  void TextBackground(int) override {}
-  void ClrScr() override {}
-  void GotoXY(int, int) override {}
-  void Write(std::string_view) override {}
-  std::optional<std::string> ReadLine() override { return std::nullopt; }
-  DateTime Now() override { return now; }
-
   std::vector<std::string> events;
   std::deque<int> keys;
-  DateTime now;
 
  protected:
-  void OpenGraphicsScreen(int, int, std::string_view) override {}
-  void CloseGraphicsScreen() override {}
-  void EnterTextMode() override {}
   int ReadKeyCode() override {
     if (keys.empty()) return keys::kEndOfInput;
     const int code = keys.front();
     keys.pop_front();
     return code;
   }
-  void SoundTone(int, int) override {}
-  void Wait(int) override {}
 };
 
 // The trace line of a text drawn at (x, y).
