@@ -248,7 +248,7 @@ TEST_F(Program, AGraphicsScreenThatCannotOpenIsReportedAndEndsTheProgram) {
 
 TEST_F(Program, AnExhaustedKeyScriptIsLeftToTheScriptedRunner) {
   dir.Write("a.dat", kOneObservation);
-  p.throwWhenExhausted = true;
+  p.SetWhenEmpty(testing::KeyQueuePlatform::WhenEmpty::ScriptExhausted);
   EXPECT_THROW(Run(), ScriptExhausted);
   EXPECT_EQ(p.shutdowns, 0);
 }

@@ -4,19 +4,17 @@
 #pragma once
 
 #include <algorithm>
-#include <deque>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/errors.h"
+#include "key_queue_platform.h"
 #include "observations/diagram_state.h"
 #include "platform/event_log.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/scripted/scripted_platform.h"
 
 namespace symdiag::test {
 
@@ -47,42 +45,28 @@ class LineLog : public EventLog {
   std::vector<std::string> lines;
 };
 
-// The scripted platform with its keys in a queue the test fills and looks
-// at; an empty queue ends the test's program as the scripted runner does.
-// kCloseWindow in the queue closes the window; failToOpen makes the
-// graphics screen fail to open.
-class TestPlatform : public ScriptedPlatform {
+// Keys come from a queue; an empty queue ends the test's program as the
+// scripted runner does. Every event and drawing call goes to `log`.
+class TestPlatform : public testing::KeyQueuePlatform {
  public:
-  static constexpr int kCloseWindow = -1000;
-
-  explicit TestPlatform(int width = 640, int height = 480) {
+  explicit TestPlatform(int width = 640, int height = 480)
+      : KeyQueuePlatform(WhenEmpty::ScriptExhausted) {
     SetScreenSize(width, height);
     SetLog(&log);
     SetTrace(true);
   }
 
-  void Press(std::initializer_list<int> codes) { keys.insert(keys.end(), codes); }
-  void Press(const std::vector<int>& codes) { keys.insert(keys.end(), codes.begin(), codes.end()); }
-  // An extended key: 0, then its scan code.
-  void PressExtended(int scanCode) { Press({keys::kExtended, scanCode}); }
-
   LineLog log;
-  std::deque<int> keys;
+  // The caption the graphics screen was opened with.
   std::string caption;
+  // The graphics screen fails to open, as without a display.
   bool failToOpen = false;
 
  protected:
   void OpenGraphicsScreen(int width, int height, std::string_view c) override {
     if (failToOpen) throw GraphicsUnavailable("no display");
-    ScriptedPlatform::OpenGraphicsScreen(width, height, c);
+    KeyQueuePlatform::OpenGraphicsScreen(width, height, c);
     caption = std::string(c);
-  }
-  int ReadKeyCode() override {
-    if (keys.empty()) throw ScriptExhausted();
-    const int code = keys.front();
-    keys.pop_front();
-    if (code == kCloseWindow) throw WindowClosed();
-    return code;
   }
 };
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,10 +15,9 @@
 #include <vector>
 
 #include "diagram_states.h"
+#include "key_queue_platform.h"
 #include "observations/diagram_state.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/scripted/scripted_platform.h"
 #include "scratch_dir.h"
 
 namespace symdiag::testing {
@@ -27,9 +25,9 @@ namespace symdiag::testing {
 // The scripted platform, its graphics screen open and traced into a list of
 // events; keys come from a queue the test fills, and when it is used up the
 // input has ended.
-class RecordingPlatform : public ScriptedPlatform, public EventLog {
+class RecordingPlatform : public KeyQueuePlatform, public EventLog {
  public:
-  RecordingPlatform() {
+  RecordingPlatform() : KeyQueuePlatform(WhenEmpty::EndOfInput) {
     SetLog(this);
     SetTrace(true);
     InitGraph("test");
@@ -56,15 +54,6 @@ class RecordingPlatform : public ScriptedPlatform, public EventLog {
   void Forget() { events.clear(); }
 
   std::vector<std::string> events;
-  std::deque<int> keys;
-
- protected:
-  int ReadKeyCode() override {
-    if (keys.empty()) return keys::kEndOfInput;
-    const int code = keys.front();
-    keys.pop_front();
-    return code;
-  }
 };
 
 // The trace line of a text drawn at (x, y).

@@ -13,46 +13,39 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "key_queue_platform.h"
 #include "observations/diagram_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/scripted/scripted_platform.h"
 #include "scratch_dir.h"
 
 namespace symdiag::shelltest {
-
-// Key codes of typed text: each character its own code, "\r" is Enter.
-inline std::vector<int> Typed(std::string_view text) {
-  std::vector<int> codes;
-  for (const char c : text) codes.push_back(static_cast<unsigned char>(c));
-  return codes;
-}
 
 // The scripted platform (its text screen, tones and clock) with what the
 // shell's tests look at besides: the order of the console calls, the texts
 // written, row 25 at every key read, a graphics screen that fails, the end
 // of input or a script run out, and Shutdown counted. Keys come from a
-// queue the test fills; a line is read from it with its echo.
-class ConsolePlatform : public ScriptedPlatform {
+// queue the test fills (the end of input when it is used up); a line is
+// read from it with its echo.
+class ConsolePlatform : public testing::KeyQueuePlatform {
  public:
-  void Press(const std::vector<int>& codes) { keys.insert(keys.end(), codes.begin(), codes.end()); }
-  void Type(std::string_view text) { Press(Typed(text)); }
+  ConsolePlatform() : KeyQueuePlatform(WhenEmpty::EndOfInput) {}
 
   void TextColor(int colour) override {
     calls.push_back("color " + std::to_string(colour));
-    ScriptedPlatform::TextColor(colour);
+    KeyQueuePlatform::TextColor(colour);
   }
   void TextBackground(int colour) override {
     calls.push_back("background " + std::to_string(colour));
-    ScriptedPlatform::TextBackground(colour);
+    KeyQueuePlatform::TextBackground(colour);
   }
   void ClrScr() override {
     calls.push_back("clrscr");
-    ScriptedPlatform::ClrScr();
+    KeyQueuePlatform::ClrScr();
   }
   void Write(std::string_view text) override {
     writes.emplace_back(text);
-    ScriptedPlatform::Write(text);
+    KeyQueuePlatform::Write(text);
   }
   // The rest of a line from the key queue, echoed, up to Enter; nullopt
   // when the keys end first.
@@ -69,12 +62,9 @@ class ConsolePlatform : public ScriptedPlatform {
   }
   void Shutdown() override {
     ++shutdowns;
-    ScriptedPlatform::Shutdown();
+    KeyQueuePlatform::Shutdown();
   }
 
-  std::deque<int> keys;
-  // Thrown instead of kEndOfInput once the keys are used up, when set.
-  bool throwWhenExhausted = false;
   std::string graphicsFailure;  // non-empty: InitGraph fails with it
   // The console calls in order: "textmode", "color N", "background N",
   // "clrscr", "graph open".
@@ -88,21 +78,15 @@ class ConsolePlatform : public ScriptedPlatform {
   void OpenGraphicsScreen(int width, int height, std::string_view caption) override {
     if (!graphicsFailure.empty()) throw GraphicsUnavailable(graphicsFailure);
     calls.push_back("graph open");
-    ScriptedPlatform::OpenGraphicsScreen(width, height, caption);
+    KeyQueuePlatform::OpenGraphicsScreen(width, height, caption);
   }
   void EnterTextMode() override {
     calls.push_back("textmode");
-    ScriptedPlatform::EnterTextMode();
+    KeyQueuePlatform::EnterTextMode();
   }
   int ReadKeyCode() override {
     row25AtKey.push_back(TextLine(kTextRows));
-    if (keys.empty()) {
-      if (throwWhenExhausted) throw ScriptExhausted();
-      return keys::kEndOfInput;
-    }
-    const int code = keys.front();
-    keys.pop_front();
-    return code;
+    return KeyQueuePlatform::ReadKeyCode();
   }
 };
 
