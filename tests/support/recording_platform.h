@@ -1,15 +1,9 @@
 // Test helpers for the determination: a Platform that keeps every event
 // (tones, pauses, keys and, traced, every text drawn) and answers keys from
-// a queue; the states of diagram_states.h; and whole files written (the
-// scratch directories and ReadAll come with scratch_dir.h).
+// a queue, and the trace line of a text; the states of diagram_states.h and
+// the scratch directories and whole files of scratch_dir.h come with it.
 #pragma once
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,11 +53,6 @@ class RecordingPlatform : public KeyQueuePlatform, public EventLog {
 // The trace line of a text drawn at (x, y).
 inline std::string TextAt(int x, int y, std::string_view text) {
   return "text " + std::to_string(x) + " " + std::to_string(y) + " \"" + std::string(text) + "\"";
-}
-
-inline void WriteAll(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace symdiag::testing
