@@ -1,4 +1,4 @@
-// Test helpers of the diagram: a platform in memory with a queue of key
+// Test helpers of the diagram: the scripted platform with a queue of key
 // codes and a log of every event and drawing call, and small builders of
 // diagram states.
 #pragma once
