@@ -11,6 +11,7 @@
 #include "observations/diagram_state.h"
 #include "platform/scripted/scripted_platform.h"
 #include "results/corrected_file.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {
@@ -18,10 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_WriteCorrectedData(benchmark::State& state) {
-  const fs::path previous = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / "symdiag-corrected-bench";
-  fs::create_directories(dir);
-  fs::current_path(dir);
+  const testing::ScratchWorkDir dir("corrected-bench");
   ScriptedPlatform p;
   DiagramState s;
   StartGraphics(s, p);
@@ -41,8 +39,6 @@ void BM_WriteCorrectedData(benchmark::State& state) {
     fs::remove(fs::path(kCorrectedDirectory) / s.CorrectedName);
     state.ResumeTiming();
   }
-  fs::current_path(previous);
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_WriteCorrectedData)->Arg(32767)->Unit(benchmark::kMillisecond);
 

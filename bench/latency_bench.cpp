@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "scratch_dir.h"
+
 extern char** environ;
 
 namespace {
@@ -40,9 +42,9 @@ constexpr const char* kDataName = "curve.dat";
 
 // A directory with one light curve of 32767 observations, made once.
 struct CurveDirectory {
-  fs::path dir = fs::temp_directory_path() / ("symdiag-latency-bench-" + std::to_string(getpid()));
+  symdiag::testing::ScratchDir scratch{"latency-bench"};
+  const fs::path& dir = scratch.Path();
   CurveDirectory() {
-    fs::create_directories(dir);
     std::ofstream out(dir / kDataName, std::ios::binary);
     char line[64];
     for (int i = 0; i < 32767; ++i) {
@@ -52,10 +54,6 @@ struct CurveDirectory {
       std::snprintf(line, sizeof line, "%.5f %.4f\r\n", t, mag);
       out << line;
     }
-  }
-  ~CurveDirectory() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 };
 

@@ -16,6 +16,7 @@
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
 #include "observations/visibility.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {
@@ -28,11 +29,7 @@ enum class Columns { TimeAndMagnitude, WithErrorAndComment };
 class BenchFile {
  public:
   BenchFile(int count, Order order, bool titleLine, Columns columns) {
-    std::random_device random;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("symdiag-reader-bench-" + std::to_string(random()));
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "bench.dat").string();
+    path_ = dir_.PathOf("bench.dat");
 
     std::vector<int> rows(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) rows[i] = order == Order::Descending ? count - i : i;
@@ -53,14 +50,10 @@ class BenchFile {
     }
     std::ofstream(path_, std::ios::binary) << text;
   }
-  ~BenchFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
   const std::string& Path() const { return path_; }
 
  private:
-  std::filesystem::path dir_;
+  testing::ScratchDir dir_{"reader-bench"};
   std::string path_;
 };
 

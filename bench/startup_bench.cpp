@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "scratch_dir.h"
 #include "script/script_runner.h"
 #include "shell/shell.h"
 
@@ -25,10 +26,9 @@ namespace fs = std::filesystem;
 // A directory of 92 small data files over the six masks, made once and
 // removed when the benchmark program ends.
 struct MenuFiles {
-  fs::path dir =
-      fs::temp_directory_path() / ("symdiag-startup-bench-" + std::to_string(std::rand()));
+  symdiag::testing::ScratchDir scratch{"startup-bench"};
+  const fs::path& dir = scratch.Path();
   MenuFiles() {
-    fs::create_directories(dir);
     const char* extensions[] = {"dat", "p", "pp", "ss", "pri", "sec"};
     for (int k = 0; k < 92; ++k) {
       std::ofstream out(dir / ("star" + std::to_string(k) + "." + extensions[k % 6]),
@@ -37,10 +37,6 @@ struct MenuFiles {
         out << 2459000.3 + i * 0.001 << "  " << 11.0 + (i % 17) * 0.01 << "\r\n";
       }
     }
-  }
-  ~MenuFiles() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 };
 

@@ -13,8 +13,9 @@
 #include <random>
 #include <string>
 
-#include "../tests/timing/synthetic_eclipse.h"
 #include "batch/time_command.h"
+#include "scratch_dir.h"
+#include "synthetic_eclipse.h"
 #include "timing/kwee_van_woerden.h"
 #include "timing/symmetric_fit.h"
 
@@ -125,9 +126,8 @@ BENCHMARK(BM_KweeVanWoerden1000)->Unit(benchmark::kMicrosecond);
 
 // A TESS-like sector: 18,000 observations at a 2-minute cadence over 25
 // days, a detached binary of period 1.268 d with eclipses 0.05 d long.
-std::string WriteSector() {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "symdiag-bench-sector.dat";
+std::string WriteSector(const testing::ScratchDir& dir) {
+  const std::string path = dir.PathOf("sector.dat");
   std::ofstream out(path, std::ios::binary);
   std::mt19937_64 random(3);
   std::normal_distribution<double> noise(0.0, 0.002);
@@ -141,11 +141,12 @@ std::string WriteSector() {
     std::snprintf(line, sizeof line, "%.8f %.6f\r\n", t, m);
     out << line;
   }
-  return path.string();
+  return path;
 }
 
 void BM_SectorAllEclipses(benchmark::State& state) {
-  const std::string path = WriteSector();
+  const testing::ScratchDir dir("timing-bench");
+  const std::string path = WriteSector(dir);
   batch::TimeOptions options;
   options.period = 1.268;
   options.epoch = 58738.66;
@@ -157,7 +158,6 @@ void BM_SectorAllEclipses(benchmark::State& state) {
     benchmark::DoNotOptimize(out.rows.data());
   }
   state.counters["row_bytes"] = static_cast<double>(rows);
-  std::filesystem::remove(path);
 }
 BENCHMARK(BM_SectorAllEclipses)->Unit(benchmark::kMillisecond);
 

@@ -11,8 +11,8 @@ namespace {
 
 // libFuzzer's entry points carry no context: the scratch directory is made
 // once per process, at the first call.
-const symdiag::fuzzing::ScratchDirectory& Scratch() {
-  static const symdiag::fuzzing::ScratchDirectory scratch("diagram");
+const symdiag::testing::ScratchDir& Scratch() {
+  static const symdiag::testing::ScratchDir scratch("fuzz-diagram");
   return scratch;
 }
 

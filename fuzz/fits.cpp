@@ -21,7 +21,7 @@ extern "C" const char* __asan_default_options() {
 namespace {
 
 struct FitsTarget {
-  symdiag::fuzzing::ScratchDirectory scratch{"fits"};
+  symdiag::testing::ScratchDir scratch{"fuzz-fits"};
   const std::string inputPath = (scratch.Path() / "input.fits").string();
 };
 

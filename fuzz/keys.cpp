@@ -10,7 +10,7 @@
 namespace {
 
 struct KeysTarget {
-  symdiag::fuzzing::ScratchDirectory scratch{"keys"};
+  symdiag::testing::ScratchDir scratch{"fuzz-keys"};
   symdiag::fuzzing::Monkey monkey{
       scratch.Path(), symdiag::fuzzing::MonkeyFixtures(SYMDIAG_EXAMPLES, SYMDIAG_TEST_DATA)};
 };

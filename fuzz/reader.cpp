@@ -11,7 +11,7 @@
 namespace {
 
 struct ReaderTarget {
-  symdiag::fuzzing::ScratchDirectory scratch{"reader"};
+  symdiag::testing::ScratchDir scratch{"fuzz-reader"};
   const std::string inputPath = (scratch.Path() / "input.dat").string();
 };
 

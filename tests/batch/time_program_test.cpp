@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "batch/csv_row.h"
+#include "scratch_dir.h"
 #include "timing/symmetric_fit.h"
 
 namespace symdiag {

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "../support/fits_file.h"
-#include "../support/scratch_dir.h"
+#include "fits_file.h"
 #include "observations/diagram_state.h"
 #include "observations/flux.h"
 #include "observations/reader.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {

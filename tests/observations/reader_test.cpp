@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "observations/diagram_state.h"
 #include "platform/files.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {

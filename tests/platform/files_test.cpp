@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "base/errors.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {
@@ -24,29 +23,13 @@ namespace fs = std::filesystem;
 // directory (the program's paths are relative), and left afterwards.
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    for (;;) {
-      dir_ = fs::temp_directory_path() / ("symdiag-platform-files-" + std::to_string(random()));
-      if (fs::create_directory(dir_)) break;
-    }
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
   static void WriteBytes(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary);
     out << bytes;
   }
   static std::string Contents(const std::string& name) { return testing::ReadAll(name); }
 
-  fs::path dir_;
-  fs::path previous_;
+  testing::ScratchWorkDir dir_{"platform-files"};
 };
 
 // The error a call raises, or -1 when it raises none.

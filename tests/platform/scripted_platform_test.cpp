@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "base/errors.h"
 #include "platform/scripted/key_script.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {

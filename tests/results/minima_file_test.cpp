@@ -31,27 +31,21 @@ const std::string kHeader =
 // A TESS-like determination: full Julian dates with more digits than the
 // screen's five decimals, 50 observations of which 3 are deleted.
 std::unique_ptr<DiagramState> Determination() {
-  auto s = std::make_unique<DiagramState>();
-  s->FileName = "CM_Dra.dat";
-  s->Title = "CM Dra  primary";
-  s->TimeOfMinimum = 2458739.9291041;
-  s->LeftSideError = 1.2345678e-05;
-  s->RightSideError = 0.00002;
-  s->ErrorLimit = 1.6172839e-05;
-  s->MinimumText = CutTo(FormatWithKind(s->TimeOfMinimum, 1), kResultTextLength);
-  s->ErrorText = CutTo(FormatWithKind(s->ErrorLimit, 0), kResultTextLength);
-  s->ObsCount = 50;
-  SizeTables(*s, s->ObsCount);
-  for (int i = 1; i <= 50; ++i) s->ObsTime[i] = 2458739.8 + i * 0.005;
-  s->Deleted[4] = s->Deleted[17] = s->Deleted[50] = 1;
-  s->WindowCount = 45;
-  s->CountBefore = 22;
-  s->CountAfter = 23;
-  s->FirstObsTime = 2458739.8138889;
-  s->LastObsTime = 2458740.0451389;
-  s->ResultsShown = 1;
-  s->ResultsComplete = 1;
-  return s;
+  testing::Determination d;
+  d.fileName = "CM_Dra.dat";
+  d.title = "CM Dra  primary";
+  constexpr double kFirst = 2458739.8138889;
+  constexpr double kLast = 2458740.0451389;
+  d.times.clear();
+  for (int i = 0; i < 49; ++i) d.times.push_back(kFirst + (kLast - kFirst) * i / 49.0);
+  d.times.push_back(kLast);
+  d.mags.clear();
+  d.deleted = {4, 17, 50};
+  d.timeOfMinimum = 2458739.9291041;
+  d.leftSideError = 1.2345678e-05;
+  d.rightSideError = 0.00002;
+  d.errorLimit = 1.6172839e-05;
+  return testing::CompletedDetermination(d);
 }
 
 constexpr DateTime kFiledAt{2026, 12, 23, 17, 20, 5};
@@ -62,7 +56,7 @@ const std::string kRow =
 
 // Alt+f as the key loop runs it.
 void File(DiagramState& s, RecordingPlatform& p) {
-  p.now = kFiledAt;
+  p.SetNow(kFiledAt);
   AppendResults(s, p);
 }
 

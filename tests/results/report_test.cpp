@@ -16,26 +16,19 @@ namespace symdiag {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CompletedDetermination;
 using testing::ReadAll;
 using testing::RecordingPlatform;
 using testing::ScratchWorkDir;
 using testing::TextAt;
 using testing::WriteAll;
 
-// The values of the worked example: ALGOL.PRI on 5 March 1998 at 14:05:09.
+// The worked example, filed on 5 March 1998 at 14:05:09.
 std::unique_ptr<DiagramState> WorkedExample() {
-  auto s = std::make_unique<DiagramState>();
-  s->FileName = "ALGOL.PRI";
-  s->FileName = "ALGOL.PRI";
-  s->MinimumText = "2450123.45670";
-  s->ErrorText = "      0.00300";
-  s->WindowCount = 45;
-  s->CountBefore = 22;
-  s->CountAfter = 23;
-  s->FirstObsTime = 2450100.1234;
-  s->LastObsTime = 2450150.5678;
-  s->ResultsShown = 1;
-  s->ResultsComplete = 1;
+  auto s = CompletedDetermination();
+  // The texts of its results screen.
+  EXPECT_EQ(s->MinimumText, "2450123.45670");
+  EXPECT_EQ(s->ErrorText, "      0.00300");
   return s;
 }
 
@@ -72,7 +65,7 @@ TEST(AppendResults, TheWorkedExampleComesOutByteForByte) {
   ScratchWorkDir cwd;
   auto s = WorkedExample();
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
 
   const std::string written = ReadAll(kResultsPath);
@@ -92,9 +85,11 @@ TEST(AppendResults, EachRecordEndsTheLineBeforeIt) {
   WriteAll(kResultsPath, "\r\nEARLIER RECORD");
   auto s = WorkedExample();
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
-  p.now.second = 10;
+  DateTime later = WorkedExampleNow();
+  later.second = 10;
+  p.SetNow(later);
   AppendResults(*s, p);
 
   const std::string second = std::string(kWorkedRecord).replace(89, 1, "10");
@@ -117,7 +112,7 @@ TEST_P(EndMarkTest, ACtrlZNearTheEndIsCutAndNothingElse) {
   WriteAll(kResultsPath, c.before);
   auto s = WorkedExample();
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
   EXPECT_EQ(ReadAll(kResultsPath), c.kept + "\r\n" + kWorkedRecord);
 }
@@ -153,7 +148,7 @@ TEST_P(NameFieldTest, NamesAreFiledPrintableAndShortOnesPadded) {
   auto s = WorkedExample();
   s->FileName = c.fileName;
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
   PrintResults(*s, p);
   EXPECT_EQ(s->FileName, c.fileName) << "the real name stays for the corrected file";
@@ -208,7 +203,7 @@ TEST_P(RecordSeparationTest, FieldsNeverRunTogether) {
   s->FirstObsTime = c.firstObsTime;
   s->LastObsTime = c.lastObsTime;
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
   EXPECT_EQ(ReadAll(kResultsPath), "\r\n" + c.record);
 }
@@ -308,7 +303,7 @@ TEST(PrintResults, AfterTheRecordTheNameShowsItsBlanks) {
   ScratchWorkDir cwd;
   auto s = WorkedExample();
   RecordingPlatform p;
-  p.now = WorkedExampleNow();
+  p.SetNow(WorkedExampleNow());
   AppendResults(*s, p);
   PrintResults(*s, p);
   ClosePrinter(*s, false);

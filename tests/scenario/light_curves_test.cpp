@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/fits_file.h"
-#include "../support/scratch_dir.h"
+#include "fits_file.h"
+#include "scratch_dir.h"
 #include "script/script_runner.h"
 #include "shell/shell.h"
 

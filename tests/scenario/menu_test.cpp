@@ -5,13 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "../support/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -56,18 +55,6 @@ struct ScriptRun {
 
 class MenuScenario : public ::testing::Test {
  protected:
-  MenuScenario() {
-    std::random_device random;
-    for (;;) {
-      dir_ = fs::temp_directory_path() / ("symdiag-menu-" + std::to_string(random()));
-      if (fs::create_directory(dir_)) break;
-    }
-  }
-  ~MenuScenario() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   // A fixture of tests/data under the name the menu lists.
   void Copy(const std::string& fixture, const std::string& name) {
     fs::copy_file(fs::path(SYMDIAG_TEST_DATA) / fixture, dir_ / name);
@@ -98,7 +85,8 @@ class MenuScenario : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
+  symdiag::testing::ScratchDir scratch_{"menu"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 const std::string kPromptLine = std::string(14, ' ') + "Enter file number ( Esc - end of program):";

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "platform/keys.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "base/numbers.h"
 #include "diagram/run_diagram.h"
 #include "key_screens.h"
 #include "platform/event_log.h"
 #include "platform/scripted/key_script.h"
 #include "platform/scripted/scripted_platform.h"
+#include "scratch_dir.h"
 
 namespace symdiag::testing {
 namespace {

@@ -273,7 +273,7 @@ TEST(PromptEndOfInput, EndsAsEscDoes) {
   EXPECT_EQ(ReadFileNumber(sh, p), 0);
   p.Press({keys::kExtended});  // an extended key cut off before its scan code
   EXPECT_EQ(ReadFileNumber(sh, p), 0);
-  EXPECT_TRUE(p.tones.empty());
+  EXPECT_TRUE(p.Tones().empty());
 }
 
 TEST(PromptWithoutFiles, OnlyEscAndZeroAreAccepted) {

@@ -187,7 +187,7 @@ TEST_F(Program, WithoutFilesOnlyEscOrZeroEnd) {
   p.Type("0\r");
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(diagram.runs.empty());
-  EXPECT_EQ(p.tones, (std::vector<std::pair<int, int>>{{200, 500}}));
+  EXPECT_EQ(p.Tones(), (std::vector<ToneRecord>{{200, 500}}));
 }
 
 TEST_F(Program, AFailedOpeningIsShownOnRow25UntilTheNextKey) {
@@ -248,7 +248,7 @@ TEST_F(Program, AGraphicsScreenThatCannotOpenIsReportedAndEndsTheProgram) {
 
 TEST_F(Program, AnExhaustedKeyScriptIsLeftToTheScriptedRunner) {
   dir.Write("a.dat", kOneObservation);
-  p.throwWhenExhausted = true;
+  p.SetWhenEmpty(testing::KeyQueuePlatform::WhenEmpty::ScriptExhausted);
   EXPECT_THROW(Run(), ScriptExhausted);
   EXPECT_EQ(p.shutdowns, 0);
 }

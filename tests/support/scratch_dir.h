@@ -1,4 +1,5 @@
-// Fresh temporary directories for tests, and whole files read back.
+// Fresh temporary directories for the tests and the fuzz targets, and whole
+// files read back.
 #pragma once
 
 #include <filesystem>
@@ -11,16 +12,18 @@
 
 namespace symdiag::testing {
 
-// A fresh, uniquely named directory under the system's temporary directory,
-// removed with everything in it when it goes.
+// A fresh, uniquely named directory under the system's temporary directory
+// ("symdiag-<purpose>-<number>", so that a directory left by a crash says
+// who made it), removed with everything in it when it goes.
 class ScratchDir {
  public:
-  ScratchDir() {
+  explicit ScratchDir(std::string_view purpose = "test") {
     std::random_device random;
     const std::filesystem::path base = std::filesystem::temp_directory_path();
+    const std::string prefix = "symdiag-" + std::string(purpose) + "-";
     // Another test (or process) may hold a name already: draw again.
     for (;;) {
-      path_ = base / ("symdiag-test-" + std::to_string(random()));
+      path_ = base / (prefix + std::to_string(random()));
       if (std::filesystem::create_directory(path_)) break;
     }
   }
@@ -63,7 +66,8 @@ class ScratchDir {
 // comes back before the directory is removed.
 class ScratchWorkDir : public ScratchDir {
  public:
-  ScratchWorkDir() : previous_(std::filesystem::current_path()) {
+  explicit ScratchWorkDir(std::string_view purpose = "test")
+      : ScratchDir(purpose), previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(Path());
   }
   ~ScratchWorkDir() {
@@ -79,6 +83,12 @@ class ScratchWorkDir : public ScratchDir {
 inline std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes `bytes` exactly as given to `path`, replacing what it held.
+inline void WriteAll(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace symdiag::testing

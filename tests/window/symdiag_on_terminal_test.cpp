@@ -25,7 +25,7 @@
 #include <string_view>
 #include <thread>
 
-#include "../support/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {

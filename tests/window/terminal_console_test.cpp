@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/keys.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {
@@ -419,8 +420,9 @@ TEST(TerminalSignalTest, HangupRestoresTheTerminal) {
 // A write over the file-size limit fails with EFBIG instead of killing the
 // program, so that symdiag reports it and removes what it half wrote.
 TEST(TerminalSignalTest, AWriteOverTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
-  char path[] = "/tmp/symdiag-file-size-XXXXXX";
-  const int file = mkstemp(path);
+  const testing::ScratchDir dir("file-size");
+  const std::string path = dir.PathOf("limited");
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(file, 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -445,7 +447,6 @@ TEST(TerminalSignalTest, AWriteOverTheFileSizeLimitFailsInsteadOfEndingTheProgra
     waitpid(child, &status, 0);
   }
   close(file);
-  unlink(path);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "a short or failed write");
 }

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "key_screens.h"
+#include "scratch_dir.h"
 #include "script/script_runner.h"
 #include "shell/shell.h"
 

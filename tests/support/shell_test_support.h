@@ -1,10 +1,9 @@
-// Test helpers of the program shell: a text console in memory for what the
-// scripted platform does not show (the order of the console calls, the end
-// of input, a graphics screen that fails, Shutdown), a diagram run that only
-// records what it was given, and files written into a scratch directory.
+// Test helpers of the program shell: the scripted platform with what it
+// does not show (the order of the console calls, the end of input, a
+// graphics screen that fails, Shutdown), a diagram run that only records
+// what it was given, and files written into a scratch directory.
 #pragma once
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -13,50 +12,40 @@
 #include <utility>
 #include <vector>
 
-#include "../support/scratch_dir.h"
 #include "base/errors.h"
+#include "key_queue_platform.h"
 #include "observations/diagram_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "scratch_dir.h"
 
 namespace symdiag::shelltest {
 
-// Key codes of typed text: each character its own code, "\r" is Enter.
-inline std::vector<int> Typed(std::string_view text) {
-  std::vector<int> codes;
-  for (const char c : text) codes.push_back(static_cast<unsigned char>(c));
-  return codes;
-}
-
-class ConsolePlatform : public Platform {
+// The scripted platform (its text screen, tones and clock) with what the
+// shell's tests look at besides: the order of the console calls, the texts
+// written, row 25 at every key read, a graphics screen that fails, the end
+// of input or a script run out, and Shutdown counted. Keys come from a
+// queue the test fills (the end of input when it is used up); a line is
+// read from it with its echo.
+class ConsolePlatform : public testing::KeyQueuePlatform {
  public:
-  ConsolePlatform() { ClearCells(); }
+  ConsolePlatform() : KeyQueuePlatform(WhenEmpty::EndOfInput) {}
 
-  void Press(const std::vector<int>& codes) { keys.insert(keys.end(), codes.begin(), codes.end()); }
-  void Type(std::string_view text) { Press(Typed(text)); }
-
-  void TextColor(int colour) override { calls.push_back("color " + std::to_string(colour)); }
+  void TextColor(int colour) override {
+    calls.push_back("color " + std::to_string(colour));
+    KeyQueuePlatform::TextColor(colour);
+  }
   void TextBackground(int colour) override {
     calls.push_back("background " + std::to_string(colour));
+    KeyQueuePlatform::TextBackground(colour);
   }
   void ClrScr() override {
     calls.push_back("clrscr");
-    ClearCells();
-    column_ = 1;
-    row_ = 1;
-  }
-  void GotoXY(int column, int row) override {
-    if (column < 1 || column > kTextColumns || row < 1 || row > kTextRows) return;
-    column_ = column;
-    row_ = row;
+    KeyQueuePlatform::ClrScr();
   }
   void Write(std::string_view text) override {
     writes.emplace_back(text);
-    for (const char c : text) {
-      if (column_ > kTextColumns) return;  // no wrap: the program never needs one
-      cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
-      ++column_;
-    }
+    KeyQueuePlatform::Write(text);
   }
   // The rest of a line from the key queue, echoed, up to Enter; nullopt
   // when the keys end first.
@@ -71,22 +60,12 @@ class ConsolePlatform : public Platform {
     }
     return std::nullopt;
   }
-  DateTime Now() override { return {}; }
-  void Shutdown() override { ++shutdowns; }
-
-  // Row 1..25 without its trailing blanks.
-  std::string TextLine(int row) const {
-    const auto& cells = cells_[static_cast<std::size_t>(row - 1)];
-    std::string line(cells.begin(), cells.end());
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
+  void Shutdown() override {
+    ++shutdowns;
+    KeyQueuePlatform::Shutdown();
   }
 
-  std::deque<int> keys;
-  // Thrown instead of kEndOfInput once the keys are used up, when set.
-  bool throwWhenExhausted = false;
   std::string graphicsFailure;  // non-empty: InitGraph fails with it
-  std::vector<std::pair<int, int>> tones;
   // The console calls in order: "textmode", "color N", "background N",
   // "clrscr", "graph open".
   std::vector<std::string> calls;
@@ -96,32 +75,19 @@ class ConsolePlatform : public Platform {
   int shutdowns = 0;
 
  protected:
-  void OpenGraphicsScreen(int, int, std::string_view) override {
+  void OpenGraphicsScreen(int width, int height, std::string_view caption) override {
     if (!graphicsFailure.empty()) throw GraphicsUnavailable(graphicsFailure);
     calls.push_back("graph open");
+    KeyQueuePlatform::OpenGraphicsScreen(width, height, caption);
   }
-  void CloseGraphicsScreen() override {}
-  void EnterTextMode() override { calls.push_back("textmode"); }
+  void EnterTextMode() override {
+    calls.push_back("textmode");
+    KeyQueuePlatform::EnterTextMode();
+  }
   int ReadKeyCode() override {
     row25AtKey.push_back(TextLine(kTextRows));
-    if (keys.empty()) {
-      if (throwWhenExhausted) throw ScriptExhausted();
-      return keys::kEndOfInput;
-    }
-    const int code = keys.front();
-    keys.pop_front();
-    return code;
+    return KeyQueuePlatform::ReadKeyCode();
   }
-  void SoundTone(int hz, int ms) override { tones.emplace_back(hz, ms); }
-  void Wait(int) override {}
-
- private:
-  void ClearCells() {
-    for (auto& row : cells_) row.fill(' ');
-  }
-  std::array<std::array<char, kTextColumns>, kTextRows> cells_{};
-  int column_ = 1;
-  int row_ = 1;
 };
 
 // What one diagram run was given.

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../results/recording_platform.h"
 #include "key_screens.h"
+#include "recording_platform.h"
 #include "script/script_runner.h"
 #include "shell/shell.h"
 

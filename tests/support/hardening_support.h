@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace symdiag::hardening {
 
@@ -19,11 +19,7 @@ namespace fs = std::filesystem;
 
 using ScratchCwd = testing::ScratchWorkDir;
 using testing::ReadAll;
-
-inline void WriteAll(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::WriteAll;
 
 inline std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;

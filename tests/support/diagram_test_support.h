@@ -1,0 +1,116 @@
+// Test helpers of the diagram: the scripted platform with a queue of key
+// codes and a log of every event and drawing call, and small builders of
+// diagram states.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/errors.h"
+#include "key_queue_platform.h"
+#include "observations/diagram_state.h"
+#include "platform/event_log.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+namespace symdiag::test {
+
+class LineLog : public EventLog {
+ public:
+  void Event(std::string_view line) override { lines.emplace_back(line); }
+  bool Has(std::string_view line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  int Count(std::string_view line) const {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+  // Lines beginning with `prefix`.
+  std::vector<std::string> Starting(std::string_view prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& l : lines) {
+      if (l.rfind(prefix, 0) == 0) found.push_back(l);
+    }
+    return found;
+  }
+  // Index of the first line equal to `line` at or after `from`; -1 if none.
+  int IndexOf(std::string_view line, int from = 0) const {
+    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i) {
+      if (lines[i] == line) return i;
+    }
+    return -1;
+  }
+  std::vector<std::string> lines;
+};
+
+// Keys come from a queue; an empty queue ends the test's program as the
+// scripted runner does. Every event and drawing call goes to `log`.
+class TestPlatform : public testing::KeyQueuePlatform {
+ public:
+  explicit TestPlatform(int width = 640, int height = 480)
+      : KeyQueuePlatform(WhenEmpty::ScriptExhausted) {
+    SetScreenSize(width, height);
+    SetLog(&log);
+    SetTrace(true);
+  }
+
+  LineLog log;
+  // The caption the graphics screen was opened with.
+  std::string caption;
+  // The graphics screen fails to open, as without a display.
+  bool failToOpen = false;
+
+ protected:
+  void OpenGraphicsScreen(int width, int height, std::string_view c) override {
+    if (failToOpen) throw GraphicsUnavailable("no display");
+    KeyQueuePlatform::OpenGraphicsScreen(width, height, c);
+    caption = std::string(c);
+  }
+};
+
+struct Observation {
+  double time;
+  double mag;
+};
+
+// Fills the table and sets the view window over the whole data, every
+// observation visible, as a first pass sees them.
+inline void LoadObservations(DiagramState& s, const std::vector<Observation>& obs) {
+  s.ObsCount = static_cast<int>(obs.size());
+  SizeTables(s, s.ObsCount);
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    s.ObsTime[i] = obs[i - 1].time;
+    s.ObsMag[i] = obs[i - 1].mag;
+    s.InWindow[i] = 1;
+    s.Deleted[i] = 0;
+  }
+  s.ViewTimeStart = obs.front().time;
+  s.ViewTimeEnd = obs.back().time;
+  s.ViewTimeSpan = s.ViewTimeEnd - s.ViewTimeStart;
+  s.ViewMagMin = obs.front().mag;
+  s.ViewMagMax = obs.front().mag;
+  for (const Observation& o : obs) {
+    s.ViewMagMin = std::min(s.ViewMagMin, o.mag);
+    s.ViewMagMax = std::max(s.ViewMagMax, o.mag);
+  }
+  s.VisibleCount = s.ObsCount;
+}
+
+// The screen of a run's start: graphics open at the platform's size and the
+// small images captured from the blank screen.
+inline void OpenScreen(DiagramState& s, Platform& p) {
+  p.InitGraph("test");
+  Graphics& g = p.Gfx();
+  s.MaxX = g.GetMaxX();
+  s.MaxY = g.GetMaxY();
+  s.RectSize = std::max((s.MaxX + 1) / 50, 8);
+  s.UnderBoxImage = g.GetImage(0, 0, 11, 11);
+  s.BlankImage = g.GetImage(0, 0, 11, 11);
+  g.Rectangle(0, 0, 11, 11);
+  s.BoxImage = g.GetImage(0, 0, 11, 11);
+  g.ClearDevice();
+}
+
+}  // namespace symdiag::test
