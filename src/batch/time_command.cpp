@@ -171,8 +171,9 @@ Determination DetermineWindow(const std::string& path, const TimeOptions& option
       picture.tErr = r.error;
       picture.comparison = method == "symmetric" ? SymmetricComparison(t, y) : KvwComparison(t, y);
       const std::string name = PictureName(options, path, cycle, method);
-      if (const auto failure = WriteTimingPicture(name, picture)) {
-        d.messages += MessagePrefix(path, cycle) + "cannot write " + name + ": " + *failure + "\n";
+      if (const auto written = WriteTimingPicture(name, picture); !written) {
+        d.messages +=
+            MessagePrefix(path, cycle) + "cannot write " + name + ": " + written.error() + "\n";
         d.failed = true;
       }
     }
