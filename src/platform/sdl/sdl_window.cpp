@@ -86,10 +86,9 @@ SdlWindow::~SdlWindow() = default;
 int SdlWindow::EventConnection() const {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_.get(), &info) != SDL_TRUE) {
-    ReportSdlFailure(report_, "SDL_GetWindowWMInfo");
-    return -1;
-  }
+  // Drivers without a window-system connection (dummy, offscreen) refuse
+  // the question: nothing has failed, the waits use SDL's own.
+  if (SDL_GetWindowWMInfo(window_.get(), &info) != SDL_TRUE) return -1;
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr)
     return ConnectionNumber(info.info.x11.display);
