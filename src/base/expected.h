@@ -28,10 +28,10 @@ class Unexpected {
 template <typename T, typename E = std::error_code>
 class [[nodiscard]] Expected {
  public:
-  Expected(T value)
-      : held_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit as std::expected
-  Expected(Unexpected<E> failure)                           // NOLINT: implicit as std::expected
-      : held_(std::in_place_index<1>, std::move(failure).error()) {}
+  // Both implicit, as std::expected's: `return value;`, `return Unexpected(why);`.
+  Expected(T value) : held_(std::in_place_index<0>, std::move(value)) {}
+  template <typename G>
+  Expected(Unexpected<G> failure) : held_(std::in_place_index<1>, E(std::move(failure).error())) {}
 
   bool has_value() const { return held_.index() == 0; }
   explicit operator bool() const { return has_value(); }
@@ -52,8 +52,8 @@ template <typename E>
 class [[nodiscard]] Expected<void, E> {
  public:
   Expected() = default;
-  Expected(Unexpected<E> failure)  // NOLINT: implicit as std::expected
-      : failed_(true), error_(std::move(failure).error()) {}
+  template <typename G>
+  Expected(Unexpected<G> failure) : failed_(true), error_(E(std::move(failure).error())) {}
 
   bool has_value() const { return !failed_; }
   explicit operator bool() const { return has_value(); }

@@ -213,7 +213,7 @@ Expected<Observations, std::string> ReadObservations(const std::string& path) {
   state->SkipCount = 0;
   const ReadResult read = ReadDataFile(*state);
   if (read.outcome == ReadOutcome::CannotOpen) return Unexpected("cannot open: " + read.reason);
-  if (read.outcome != ReadOutcome::Accepted) return Unexpected(std::string("not a data file"));
+  if (read.outcome != ReadOutcome::Accepted) return Unexpected("not a data file");
   Observations obs;
   obs.t.resize(state->ObsCount);
   obs.y.resize(state->ObsCount);

@@ -372,7 +372,8 @@ TEST_F(FilesTest, MovedFileKeepsWritingAndTheDestructorCloses) {
     OutputFile first = OutputFile::Open("f", OutputFile::Mode::Append);
     first.Write("a");
     OutputFile second = std::move(first);
-    EXPECT_FALSE(first.IsOpen());
+    EXPECT_FALSE(
+        first.IsOpen());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
     EXPECT_TRUE(second.IsOpen());
     EXPECT_EQ(second.Path(), "f");
     second.Write("b");
