@@ -128,7 +128,8 @@ void SdlWindow::Present(const Framebuffer& screen, int backgroundColour) {
   int bandStart = -1;
   bool drawn = true;
   auto closeBand = [&](int end) {
-    drawn = DrawRows(surface, bandStart, end - 1) && drawn;
+    // After a band that failed the frame is drawn whole next time anyway.
+    if (drawn) drawn = DrawRows(surface, bandStart, end - 1);
     bands.push_back(
         {fit.x, fit.y + bandStart * fit.scale, fit.width, (end - bandStart) * fit.scale});
     bandStart = -1;
