@@ -57,7 +57,7 @@ bool PathExists(const std::string& path);
 
 // Creates a directory. No error when it was made, otherwise the system's
 // (EEXIST when something is there already).
-std::error_code CreateDirectory(const std::string& path);
+[[nodiscard]] std::error_code CreateDirectory(const std::string& path);
 
 // Makes sure the output directory `path` can be used: creates it when it is
 // missing and raises the run-time error with the creation's own cause
@@ -68,7 +68,7 @@ void EnsureDirectory(const std::string& path);
 // Opens and closes `path` for reading, without blocking: only a regular
 // file opens. No error when it opened, otherwise why not (as
 // ByteReader::Open gives it).
-std::error_code CheckOpensForReading(const std::string& path);
+[[nodiscard]] std::error_code CheckOpensForReading(const std::string& path);
 
 // Reads a regular file byte by byte through a buffer.
 class ByteReader {
@@ -81,7 +81,7 @@ class ByteReader {
   // Opens `path` without blocking; no error on success, otherwise the
   // system's, EISDIR for a directory, FileError::NotRegularFile for a FIFO,
   // device or socket.
-  std::error_code Open(const std::string& path);
+  [[nodiscard]] std::error_code Open(const std::string& path);
   void Close();
   // The next byte (0..255) without taking it; -1 at the physical end.
   // Inline: the reader calls these once per byte of a data file.
