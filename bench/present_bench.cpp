@@ -47,7 +47,7 @@ void BM_PresentFrame(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   const bool whole = state.range(1) == 1;
   {
-    symdiag::sdl::SdlWindow window(640, 480, "symdiag bench");
+    symdiag::sdl::SdlWindow window(640, 480, "symdiag bench", {});
     SDL_Window* sdlWindow = SDL_GetWindowFromID(window.Id());
     SDL_SetWindowSize(sdlWindow, 640 * scale, 480 * scale);
     SDL_PumpEvents();

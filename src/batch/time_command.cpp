@@ -16,6 +16,7 @@
 #include "batch/timing_plot.h"
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
+#include "platform/files.h"
 #include "timing/eclipse_windows.h"
 #include "timing/kwee_van_woerden.h"
 #include "timing/symmetric_fit.h"
@@ -171,8 +172,9 @@ Determination DetermineWindow(const std::string& path, const TimeOptions& option
       picture.tErr = r.error;
       picture.comparison = method == "symmetric" ? SymmetricComparison(t, y) : KvwComparison(t, y);
       const std::string name = PictureName(options, path, cycle, method);
-      if (const auto failure = WriteTimingPicture(name, picture)) {
-        d.messages += MessagePrefix(path, cycle) + "cannot write " + name + ": " + *failure + "\n";
+      if (const auto written = WriteTimingPicture(name, picture); !written) {
+        d.messages +=
+            MessagePrefix(path, cycle) + "cannot write " + name + ": " + written.error() + "\n";
         d.failed = true;
       }
     }
@@ -195,36 +197,31 @@ FileOutput Unreadable(const std::string& path, const TimeOptions& options, const
   return out;
 }
 
-bool ReadObservations(const std::string& path, Observations& obs, std::string& why) {
+// The observations of a data file, or why there are none.
+Expected<Observations, std::string> ReadObservations(const std::string& path) {
   // The reader's open waits for a writer on a named pipe: only regular
   // files (and what the reader refuses itself) go to it.
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
       !std::filesystem::is_directory(status)) {
-    why = "not a regular file";
-    return false;
+    return Unexpected(std::error_code(FileError::NotRegularFile).message());
   }
   // The reader fills the diagram's own table: a state of its own per file.
   auto state = std::make_unique<DiagramState>();
   state->FileName = path;
   state->SkipCount = 0;
   const ReadResult read = ReadDataFile(*state);
-  if (read.outcome == ReadOutcome::CannotOpen) {
-    why = "cannot open: " + read.reason;
-    return false;
-  }
-  if (read.outcome != ReadOutcome::Accepted) {
-    why = "not a data file";
-    return false;
-  }
+  if (read.outcome == ReadOutcome::CannotOpen) return Unexpected("cannot open: " + read.reason);
+  if (read.outcome != ReadOutcome::Accepted) return Unexpected("not a data file");
+  Observations obs;
   obs.t.resize(state->ObsCount);
   obs.y.resize(state->ObsCount);
   for (int i = 1; i <= state->ObsCount; ++i) {
     obs.t[i - 1] = state->ObsTime[i];
     obs.y[i - 1] = state->ObsMag[i];
   }
-  return true;
+  return obs;
 }
 
 const char* kHelp =
@@ -388,9 +385,9 @@ ParsedTimeOptions ParseTimeOptions(const std::vector<std::string>& args) {
 }
 
 FileOutput TimeFile(const std::string& path, const TimeOptions& options, int threads) {
-  Observations obs;
-  std::string why;
-  if (!ReadObservations(path, obs, why)) return Unreadable(path, options, why);
+  Expected<Observations, std::string> read = ReadObservations(path);
+  if (!read) return Unreadable(path, options, read.error());
+  const Observations& obs = *read;
 
   const double first = obs.t.front();
   const double last = obs.t.back();

@@ -112,7 +112,7 @@ void DrawComparison(Graphics& g, const TimingPicture& p) {
 
 }  // namespace
 
-std::optional<std::string> WriteTimingPicture(const std::string& path, const TimingPicture& p) {
+Expected<void, std::string> WriteTimingPicture(const std::string& path, const TimingPicture& p) {
   Graphics g;
   g.InitGraph(kPictureWidth, kPictureHeight);
   g.SetBkColor(kBlue);
@@ -125,9 +125,9 @@ std::optional<std::string> WriteTimingPicture(const std::string& path, const Tim
   try {
     WriteScreenPng(path, g.Screen(), g.BkColor());
   } catch (const ShotFailed& e) {
-    return std::string(e.what());
+    return Unexpected(std::string(e.what()));
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace symdiag::batch

@@ -4,11 +4,12 @@
 // comparison S(T) the time was read from.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "base/expected.h"
 
 namespace symdiag::batch {
 
@@ -26,7 +27,7 @@ struct TimingPicture {
 inline constexpr int kPictureWidth = 640;
 inline constexpr int kPictureHeight = 480;
 
-// Draws the picture and writes it to `path`; the reason on failure.
-std::optional<std::string> WriteTimingPicture(const std::string& path, const TimingPicture& p);
+// Draws the picture and writes it to `path`, or gives the reason it could not.
+Expected<void, std::string> WriteTimingPicture(const std::string& path, const TimingPicture& p);
 
 }  // namespace symdiag::batch

@@ -40,7 +40,8 @@ class DesktopPlatform final : public Platform {
   void ShowScreen();
 
   TerminalConsole console_;
-  sdl::SdlSession sdl_;
+  // SDL's failures go to the event log, as the other back-ends' events do.
+  sdl::SdlSession sdl_{[this](std::string_view line) { LogEvent(line); }};
 };
 
 }  // namespace symdiag

@@ -18,18 +18,24 @@ struct LoadedCfitsio {
 
 template <typename Function>
 bool Find(void* library, const char* symbol, Function& into, std::string& reason) {
-  into = reinterpret_cast<Function>(SharedLibraryFunction(library, symbol, reason));
-  return into != nullptr;
+  const Expected<void*, std::string> address = SharedLibraryFunction(library, symbol);
+  if (!address) {
+    reason = address.error();
+    return false;
+  }
+  into = reinterpret_cast<Function>(*address);
+  return true;
 }
 
 LoadedCfitsio Load() {
   LoadedCfitsio result;
-  std::string error;
-  void* library = LoadSharedLibrary(CfitsioLibraryName(), error);
-  if (library == nullptr) {
-    result.reason = "cannot load the FITS library " + CfitsioLibraryName() + ": " + error;
+  const Expected<void*, std::string> opened = LoadSharedLibrary(CfitsioLibraryName());
+  if (!opened) {
+    result.reason = "cannot load the FITS library " + CfitsioLibraryName() + ": " + opened.error();
     return result;
   }
+  void* library = *opened;
+  std::string error;
   CfitsioFunctions& f = result.functions;
   result.loaded = Find(library, "ffgerr", f.get_errstatus, error) &&
                   Find(library, "ffcmsg", f.clear_errmsg, error) &&
@@ -60,12 +66,9 @@ std::string CfitsioLibraryName() {
   return "libcfitsio.so." SYMDIAG_NUMBER_TEXT(CFITSIO_SONAME);
 }
 
-const CfitsioFunctions* LoadCfitsio(std::string& reason) {
+Expected<const CfitsioFunctions*, std::string> LoadCfitsio() {
   const LoadedCfitsio& loaded = Loaded();
-  if (!loaded.loaded) {
-    reason = loaded.reason;
-    return nullptr;
-  }
+  if (!loaded.loaded) return Unexpected(loaded.reason);
   return &loaded.functions;
 }
 

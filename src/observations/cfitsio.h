@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "base/expected.h"
+
 namespace symdiag {
 
 struct CfitsioFunctions {
@@ -27,9 +29,9 @@ struct CfitsioFunctions {
 std::string CfitsioLibraryName();
 
 // Loads CFITSIO the first time (once for the whole program, also when
-// several threads read at once): the table, or nullptr with the reason it
-// could not be loaded in `reason`.
-const CfitsioFunctions* LoadCfitsio(std::string& reason);
+// several threads read at once): the table, or the reason it could not be
+// loaded.
+Expected<const CfitsioFunctions*, std::string> LoadCfitsio();
 
 // The table once LoadCfitsio has given it.
 const CfitsioFunctions& Fits();

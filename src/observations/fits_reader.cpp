@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "observations/cfitsio.h"
@@ -357,13 +358,13 @@ ReadResult ReadFitsFile(const std::string& path, ObservationList& out, std::stri
   // file reaches the library.
   {
     ByteReader probe;
-    if (const int error = probe.Open(path); error != 0) {
-      return ReadResult{ReadOutcome::CannotOpen, SystemMessage(error)};
+    if (const std::error_code error = probe.Open(path)) {
+      return ReadResult{ReadOutcome::CannotOpen, error.message()};
     }
     if (!HeaderWalk(probe).Sound()) return Refuse("not a FITS file: unreadable header");
   }
   // The library is loaded with the first FITS file.
-  if (std::string reason; LoadCfitsio(reason) == nullptr) return Refuse(reason);
+  if (const auto loaded = LoadCfitsio(); !loaded) return Refuse(loaded.error());
   FitsFile file;
   int status = 0;
   // The disk-file opening takes the name as it is, never as the library's

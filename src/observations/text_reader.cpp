@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -448,8 +449,8 @@ LoopEnd ReadObservations(TextScanner& scanner, std::optional<Item> firstTime, Ob
 ReadResult ReadTextFile(DiagramState& s, TextLayout layout, ObservationList& out, bool& flux) {
   flux = false;
   ByteReader in;
-  if (const int error = in.Open(s.FileName); error != 0) {
-    return ReadResult{ReadOutcome::CannotOpen, SystemMessage(error)};
+  if (const std::error_code error = in.Open(s.FileName)) {
+    return ReadResult{ReadOutcome::CannotOpen, error.message()};
   }
   TextScanner scanner(in, layout);
   const std::optional<Item> firstTime = TestForTitle(s, scanner, layout);

@@ -68,9 +68,24 @@ bool PathExists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
-std::string SystemMessage(int code) {
-  if (code == kNotRegularFile) return "not a regular file";
-  return std::generic_category().message(code);
+const std::error_category& FileErrorCategory() {
+  class Category : public std::error_category {
+   public:
+    const char* name() const noexcept override { return "symdiag file"; }
+    std::string message(int code) const override {
+      switch (static_cast<FileError>(code)) {
+        case FileError::NotRegularFile:
+          return "not a regular file";
+      }
+      return "unknown file error";
+    }
+  };
+  static const Category category;
+  return category;
+}
+
+std::error_code make_error_code(FileError error) {
+  return {static_cast<int>(error), FileErrorCategory()};
 }
 
 void RemoveFile(const std::string& path) noexcept {

@@ -10,9 +10,35 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
+#include "base/expected.h"
+
 namespace symdiag {
+
+// The program's own reasons a file is not used, beside the system's errno
+// values (std::generic_category). Their codes never meet an errno value:
+// they live in a category of their own.
+enum class FileError {
+  NotRegularFile = 1,  // a FIFO, a device or a socket where a data file belongs
+};
+
+}  // namespace symdiag
+
+template <>
+struct std::is_error_code_enum<symdiag::FileError> : std::true_type {};
+
+namespace symdiag {
+
+const std::error_category& FileErrorCategory();
+std::error_code make_error_code(FileError error);
+
+// The error_code of an errno value.
+inline std::error_code SystemError(int code) {
+  return {code, std::generic_category()};
+}
 
 // Regular files in `directory` (default: the working directory) whose
 // extension matches the mask "*.ext" regardless of letter case ("*.p" never
@@ -29,9 +55,9 @@ bool RegularFileExists(const std::string& path);
 // True when something (file, directory, link) exists at `path`.
 bool PathExists(const std::string& path);
 
-// Creates a directory. 0 when it was made, otherwise the system's error
-// code (EEXIST when something is there already).
-int CreateDirectory(const std::string& path);
+// Creates a directory. No error when it was made, otherwise the system's
+// (EEXIST when something is there already).
+[[nodiscard]] std::error_code CreateDirectory(const std::string& path);
 
 // Makes sure the output directory `path` can be used: creates it when it is
 // missing and raises the run-time error with the creation's own cause
@@ -39,18 +65,10 @@ int CreateDirectory(const std::string& path);
 // judged when a file in it is opened.
 void EnsureDirectory(const std::string& path);
 
-// The code ByteReader::Open and CanOpenForReading give for something that
-// is no regular file (a FIFO, a device, a socket); SystemMessage names it.
-inline constexpr int kNotRegularFile = -1;
-
 // Opens and closes `path` for reading, without blocking: only a regular
-// file opens. On failure returns the reason in `reason` (when given) and
-// false; the code in `code` (when given).
-bool CanOpenForReading(const std::string& path, std::string* reason = nullptr, int* code = nullptr);
-
-// The system's message for an errno value ("not a regular file" for
-// kNotRegularFile).
-std::string SystemMessage(int code);
+// file opens. No error when it opened, otherwise why not (as
+// ByteReader::Open gives it).
+[[nodiscard]] std::error_code CheckOpensForReading(const std::string& path);
 
 // Reads a regular file byte by byte through a buffer.
 class ByteReader {
@@ -60,9 +78,10 @@ class ByteReader {
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;
 
-  // Opens `path` without blocking; 0 on success, otherwise the errno value,
-  // EISDIR for a directory, kNotRegularFile for a FIFO, device or socket.
-  int Open(const std::string& path);
+  // Opens `path` without blocking; no error on success, otherwise the
+  // system's, EISDIR for a directory, FileError::NotRegularFile for a FIFO,
+  // device or socket.
+  [[nodiscard]] std::error_code Open(const std::string& path);
   void Close();
   // The next byte (0..255) without taking it; -1 at the physical end.
   // Inline: the reader calls these once per byte of a data file.
@@ -106,12 +125,12 @@ class OutputFile {
 
   // Opens or raises the run-time error.
   static OutputFile Open(const std::string& path, Mode mode);
-  // Opens; nullopt and the errno in `error` on failure (kNotRegularFile
-  // for a FIFO, socket or device).
-  static std::optional<OutputFile> TryOpen(const std::string& path, Mode mode, int* error);
+  // Opens; on failure the system's error (FileError::NotRegularFile for a
+  // FIFO, socket or device).
+  static Expected<OutputFile> TryOpen(const std::string& path, Mode mode);
   // The run-time error of a failed opening: ELOOP for a link, ENXIO ("not
   // a regular file") for what is no file, else the system's code.
-  [[noreturn]] static void RaiseOpenFailure(int error, const std::string& path);
+  [[noreturn]] static void RaiseOpenFailure(std::error_code error, const std::string& path);
 
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }

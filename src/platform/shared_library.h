@@ -5,15 +5,16 @@
 
 #include <string>
 
+#include "base/expected.h"
+
 namespace symdiag {
 
 // Loads the shared library `name` as the system's loader finds it (for
-// example "libcfitsio.so.10"): its handle, or nullptr with the loader's
-// reason in `error`.
-void* LoadSharedLibrary(const std::string& name, std::string& error);
+// example "libcfitsio.so.10"): its handle, or the loader's reason.
+Expected<void*, std::string> LoadSharedLibrary(const std::string& name);
 
-// The address of the function `symbol` of a loaded library, or nullptr
-// with the reason in `error`.
-void* SharedLibraryFunction(void* library, const char* symbol, std::string& error);
+// The address of the function `symbol` of a loaded library, or the
+// loader's reason.
+Expected<void*, std::string> SharedLibraryFunction(void* library, const char* symbol);
 
 }  // namespace symdiag

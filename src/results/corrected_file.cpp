@@ -1,9 +1,9 @@
 #include "results/corrected_file.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "base/errors.h"
@@ -69,14 +69,13 @@ OutputFile CreateCorrectedFile(DiagramState& s) {
   for (long long number = 1;; ++number) {
     if (number > 1) Renumber(candidate, number);
     const std::string path = std::string(kCorrectedDirectory) + "/" + candidate.name;
-    int error = 0;
-    std::optional<OutputFile> file = OutputFile::TryOpen(path, OutputFile::Mode::CreateNew, &error);
-    if (file.has_value()) {
+    Expected<OutputFile> file = OutputFile::TryOpen(path, OutputFile::Mode::CreateNew);
+    if (file) {
       s.CorrectedName = candidate.name;
       s.CorrectedPath = path;
       return std::move(*file);
     }
-    if (error != EEXIST) OutputFile::RaiseOpenFailure(error, path);
+    if (file.error() != std::errc::file_exists) OutputFile::RaiseOpenFailure(file.error(), path);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <memory>
+#include <system_error>
 
 #include "base/errors.h"
 #include "diagram/run_diagram.h"
@@ -28,13 +29,12 @@ void StartTextScreen(Platform& p) {
 bool RunCommandLineFile(ShellState& sh, DiagramState& s, Platform& p, const DiagramRunner& run,
                         const std::string& fileName) {
   if (sh.CommandLineMode != 1) return false;
-  std::string reason;
-  int code = 0;
-  if (CanOpenForReading(fileName, &reason, &code)) {
+  const std::error_code error = CheckOpensForReading(fileName);
+  if (!error) {
     StartRun(sh, s, p, run, fileName);
     return true;
   }
-  if (code == kNotRegularFile) s.OpenFailure = fileName + ": " + reason;
+  if (error == FileError::NotRegularFile) s.OpenFailure = fileName + ": " + error.message();
   sh.CommandLineMode = 0;
   RestoreTextScreen(p);
   return false;

@@ -292,7 +292,7 @@ TEST(ReaderOpen, MissingFileCannotBeOpenedAndSaysWhy) {
   s.FileName = dir.PathOf("vanished.dat");
   const ReadResult result = ReadDataFile(s);
   EXPECT_EQ(result.outcome, ReadOutcome::CannotOpen);
-  EXPECT_EQ(result.reason, SystemMessage(ENOENT));
+  EXPECT_EQ(result.reason, "No such file or directory");
   EXPECT_FALSE(result.reason.empty());
   EXPECT_EQ(s.DiagramActive, 0);
   EXPECT_EQ(s.SkipCount, 0);

@@ -121,28 +121,25 @@ TEST_F(FilesTest, ExistenceOfFilesDirectoriesAndLinks) {
 }
 
 TEST_F(FilesTest, CreateDirectoryGivesTheCreationsOwnCause) {
-  EXPECT_EQ(CreateDirectory("DATA_COR"), 0);
+  EXPECT_EQ(CreateDirectory("DATA_COR"), std::error_code());
   EXPECT_TRUE(fs::is_directory("DATA_COR"));
-  EXPECT_EQ(CreateDirectory("DATA_COR"), EEXIST);
-  EXPECT_EQ(CreateDirectory("missing/child"), ENOENT);
+  EXPECT_EQ(CreateDirectory("DATA_COR"), SystemError(EEXIST));
+  EXPECT_EQ(CreateDirectory("missing/child"), SystemError(ENOENT));
   WriteBytes("Kestrova", "");
-  EXPECT_EQ(CreateDirectory("Kestrova"), EEXIST);
+  EXPECT_EQ(CreateDirectory("Kestrova"), SystemError(EEXIST));
   EXPECT_TRUE(fs::is_regular_file("Kestrova"));
   // What stands there already is judged when a file in it is opened.
   EXPECT_NO_THROW(EnsureDirectory("Kestrova"));
   EXPECT_EQ(RaisedCode([] { EnsureDirectory("missing/child"); }), ENOENT);
 }
 
-TEST_F(FilesTest, CanOpenForReadingGivesTheReason) {
+TEST_F(FilesTest, CheckOpensForReadingGivesTheReason) {
   WriteBytes("algol.dat", "1 2\r\n");
   fs::create_directory("dir.dat");
-  std::string reason = "unchanged";
-  EXPECT_TRUE(CanOpenForReading("algol.dat", &reason));
-  EXPECT_FALSE(CanOpenForReading("missing.dat", &reason));
-  EXPECT_EQ(reason, SystemMessage(ENOENT));
-  EXPECT_FALSE(CanOpenForReading("dir.dat", &reason));
-  EXPECT_EQ(reason, SystemMessage(EISDIR));
-  EXPECT_FALSE(CanOpenForReading("missing.dat"));
+  EXPECT_EQ(CheckOpensForReading("algol.dat"), std::error_code());
+  EXPECT_EQ(CheckOpensForReading("missing.dat"), SystemError(ENOENT));
+  EXPECT_EQ(CheckOpensForReading("missing.dat").message(), "No such file or directory");
+  EXPECT_EQ(CheckOpensForReading("dir.dat"), SystemError(EISDIR));
 }
 
 // Only regular files are data files; opening never waits for a FIFO's
@@ -153,17 +150,15 @@ TEST_F(FilesTest, InputsThatAreNoFilesAreRefusedWithoutBlocking) {
   WriteBytes("real.dat", "1 2\r\n");
   fs::create_symlink("real.dat", "link.dat");
   for (const char* name : {"pipe.dat", "zero.dat"}) {
-    std::string reason;
-    int code = 0;
-    EXPECT_FALSE(CanOpenForReading(name, &reason, &code)) << name;
-    EXPECT_EQ(code, kNotRegularFile) << name;
-    EXPECT_EQ(reason, "not a regular file") << name;
+    const std::error_code error = CheckOpensForReading(name);
+    EXPECT_EQ(error, FileError::NotRegularFile) << name;
+    EXPECT_EQ(error.message(), "not a regular file") << name;
     ByteReader in;
-    EXPECT_EQ(in.Open(name), kNotRegularFile) << name;
+    EXPECT_EQ(in.Open(name), FileError::NotRegularFile) << name;
     EXPECT_EQ(in.Get(), -1);
   }
   // A link to a data file is a data file.
-  EXPECT_TRUE(CanOpenForReading("link.dat"));
+  EXPECT_EQ(CheckOpensForReading("link.dat"), std::error_code());
 }
 
 // --- reading ---
@@ -176,7 +171,7 @@ TEST_F(FilesTest, ByteReaderPeeksGetsAndEndsWithMinusOne) {
   WriteBytes("data.dat", bytes);
 
   ByteReader in;
-  ASSERT_EQ(in.Open("data.dat"), 0);
+  ASSERT_EQ(in.Open("data.dat"), std::error_code());
   EXPECT_EQ(in.Peek(), 'a');
   EXPECT_EQ(in.Peek(), 'a');
   EXPECT_EQ(in.Get(), 'a');
@@ -197,7 +192,7 @@ TEST_F(FilesTest, ByteReaderPeeksGetsAndEndsWithMinusOne) {
   EXPECT_EQ(in.Get(), -1);
 
   // Reopening starts from the beginning.
-  ASSERT_EQ(in.Open("data.dat"), 0);
+  ASSERT_EQ(in.Open("data.dat"), std::error_code());
   EXPECT_EQ(in.Get(), 'a');
 }
 
@@ -205,11 +200,11 @@ TEST_F(FilesTest, ByteReaderOpenFailures) {
   fs::create_directory("dir.dat");
   WriteBytes("empty.dat", "");
   ByteReader in;
-  EXPECT_EQ(in.Open("missing.dat"), ENOENT);
+  EXPECT_EQ(in.Open("missing.dat"), SystemError(ENOENT));
   EXPECT_EQ(in.Get(), -1);
-  EXPECT_EQ(in.Open("dir.dat"), EISDIR);
+  EXPECT_EQ(in.Open("dir.dat"), SystemError(EISDIR));
   EXPECT_EQ(in.Peek(), -1);
-  ASSERT_EQ(in.Open("empty.dat"), 0);
+  ASSERT_EQ(in.Open("empty.dat"), std::error_code());
   EXPECT_EQ(in.Peek(), -1);
 }
 
@@ -248,17 +243,15 @@ TEST_F(FilesTest, AppendCreatesAndNeverTruncates) {
 
 TEST_F(FilesTest, CreateNewRefusesAnExistingFile) {
   WriteBytes("algol1.dat", "keep me");
-  int error = 0;
-  EXPECT_EQ(OutputFile::TryOpen("algol1.dat", OutputFile::Mode::CreateNew, &error), std::nullopt);
-  EXPECT_EQ(error, EEXIST);
+  const Expected<OutputFile> taken = OutputFile::TryOpen("algol1.dat", OutputFile::Mode::CreateNew);
+  ASSERT_FALSE(taken.has_value());
+  EXPECT_EQ(taken.error(), SystemError(EEXIST));
   EXPECT_EQ(RaisedCode([] { OutputFile::Open("algol1.dat", OutputFile::Mode::CreateNew); }),
             EEXIST);
   EXPECT_EQ(Contents("algol1.dat"), "keep me");
 
-  std::optional<OutputFile> fresh =
-      OutputFile::TryOpen("algol2.dat", OutputFile::Mode::CreateNew, &error);
+  Expected<OutputFile> fresh = OutputFile::TryOpen("algol2.dat", OutputFile::Mode::CreateNew);
   ASSERT_TRUE(fresh.has_value());
-  EXPECT_EQ(error, 0);
   fresh->Write("new");
   fresh->Close();
   EXPECT_EQ(Contents("algol2.dat"), "new");
@@ -285,7 +278,7 @@ TEST_F(FilesTest, OpeningFailuresRaiseTheSystemsCode) {
       EXPECT_EQ(error.Code(), c.code) << c.path;
       EXPECT_EQ(error.File(), c.path);
       EXPECT_EQ(error.Report(), "Runtime error " + std::to_string(c.code) + "\n" + c.path + ": " +
-                                    SystemMessage(c.code) + "\n");
+                                    SystemError(c.code).message() + "\n");
     }
   }
 }
@@ -300,7 +293,7 @@ TEST_F(FilesTest, APrinterLinkedToADeviceFailsAtTheWrite) {
     FAIL() << "the write to a full device succeeded";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.Code(), ENOSPC);
-    EXPECT_EQ(error.Report(), "Runtime error 28\nlpt1: " + SystemMessage(ENOSPC) + "\n");
+    EXPECT_EQ(error.Report(), "Runtime error 28\nlpt1: " + SystemError(ENOSPC).message() + "\n");
   }
 }
 
@@ -362,7 +355,8 @@ TEST_F(FilesTest, MovedFileKeepsWritingAndTheDestructorCloses) {
     OutputFile first = OutputFile::Open("f", OutputFile::Mode::Append);
     first.Write("a");
     OutputFile second = std::move(first);
-    EXPECT_FALSE(first.IsOpen());
+    EXPECT_FALSE(
+        first.IsOpen());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
     EXPECT_TRUE(second.IsOpen());
     EXPECT_EQ(second.Path(), "f");
     second.Write("b");
@@ -402,15 +396,29 @@ TEST(RaiseRuntimeError, ZeroBecomesAnIOError) {
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.Code(), 5);
     EXPECT_STREQ(error.what(), "Runtime error 5");
-    EXPECT_EQ(error.Message(), SystemMessage(5));
+    EXPECT_EQ(error.Message(), SystemError(5).message());
     EXPECT_EQ(error.File(), "lpt1");
     return;
   }
+  ADD_FAILURE() << "nothing raised";
 }
 
-TEST(SystemMessage, TheSystemsOwnWords) {
-  EXPECT_EQ(SystemMessage(ENOENT), "No such file or directory");
-  EXPECT_EQ(SystemMessage(ENOSPC), "No space left on device");
+TEST(SystemError, TheSystemsOwnWords) {
+  EXPECT_EQ(SystemError(ENOENT).message(), "No such file or directory");
+  EXPECT_EQ(SystemError(ENOSPC).message(), "No space left on device");
+}
+
+// The program's own "not a regular file" has its words and is never taken
+// for an errno of the same number, nor one for it.
+TEST(FileError, NotARegularFileIsToldApartFromEverySystemError) {
+  const std::error_code notRegular = FileError::NotRegularFile;
+  EXPECT_EQ(notRegular.message(), "not a regular file");
+  EXPECT_TRUE(notRegular);
+  for (const int code : {notRegular.value(), ENXIO, EISDIR, ENOENT}) {
+    EXPECT_NE(notRegular, SystemError(code)) << code;
+    EXPECT_NE(notRegular, std::generic_category().default_error_condition(code)) << code;
+  }
+  EXPECT_NE(SystemError(EPERM), FileError::NotRegularFile);
 }
 
 }  // namespace

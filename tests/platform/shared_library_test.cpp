@@ -13,26 +13,30 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(SharedLibrary, AMissingLibraryGivesNothingAndTheLoadersReason) {
-  std::string error;
-  EXPECT_EQ(LoadSharedLibrary("libsymdiag-no-such-library.so.1", error), nullptr);
-  EXPECT_THAT(error, HasSubstr("libsymdiag-no-such-library.so.1"));
+  const Expected<void*, std::string> library = LoadSharedLibrary("libsymdiag-no-such-library.so.1");
+  ASSERT_FALSE(library.has_value());
+  EXPECT_THAT(library.error(), HasSubstr("libsymdiag-no-such-library.so.1"));
 }
 
 TEST(SharedLibrary, AMissingFunctionGivesNothingAndTheLoadersReason) {
-  std::string error;
-  void* library = LoadSharedLibrary(CfitsioLibraryName(), error);
-  ASSERT_NE(library, nullptr) << error;
-  EXPECT_NE(SharedLibraryFunction(library, "ffgky", error), nullptr);
-  EXPECT_EQ(SharedLibraryFunction(library, "symdiag_no_such_function", error), nullptr);
-  EXPECT_THAT(error, HasSubstr("symdiag_no_such_function"));
+  const Expected<void*, std::string> library = LoadSharedLibrary(CfitsioLibraryName());
+  ASSERT_TRUE(library.has_value()) << library.error();
+  ASSERT_NE(*library, nullptr);
+  const Expected<void*, std::string> found = SharedLibraryFunction(*library, "ffgky");
+  ASSERT_TRUE(found.has_value()) << found.error();
+  EXPECT_NE(*found, nullptr);
+  const Expected<void*, std::string> missing =
+      SharedLibraryFunction(*library, "symdiag_no_such_function");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_THAT(missing.error(), HasSubstr("symdiag_no_such_function"));
 }
 
 TEST(Cfitsio, LoadedByTheNameOfTheInterfaceBuiltWithAndEveryFunctionFound) {
   EXPECT_EQ(CfitsioLibraryName(), "libcfitsio.so." + std::to_string(CFITSIO_SONAME));
-  std::string reason;
-  const CfitsioFunctions* fits = LoadCfitsio(reason);
-  ASSERT_NE(fits, nullptr) << reason;
-  EXPECT_EQ(reason, "");
+  const Expected<const CfitsioFunctions*, std::string> loaded = LoadCfitsio();
+  ASSERT_TRUE(loaded.has_value()) << loaded.error();
+  const CfitsioFunctions* fits = *loaded;
+  ASSERT_NE(fits, nullptr);
   for (const void* function : {reinterpret_cast<const void*>(fits->get_errstatus),
                                reinterpret_cast<const void*>(fits->clear_errmsg),
                                reinterpret_cast<const void*>(fits->close_file),

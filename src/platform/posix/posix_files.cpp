@@ -19,11 +19,14 @@ namespace {
 
 constexpr std::size_t kReadBufferSize = 64 * 1024;
 constexpr const char* kLinkRefused = "a symbolic link: not written through";
-constexpr const char* kNotRegular = "not a regular file";
 
 // errno after a failed call, or EIO when the call left it unset.
-int LastError() {
+int LastErrno() {
   return errno != 0 ? errno : EIO;
+}
+
+std::error_code LastError() {
+  return SystemError(LastErrno());
 }
 
 void CloseQuietly(int fd) {
@@ -31,27 +34,26 @@ void CloseQuietly(int fd) {
 }
 
 // Opens a regular file for reading without waiting: a FIFO would otherwise
-// wait for a writer, a device would be read forever. The descriptor, or a
-// negative errno / kNotRegularFile.
-int OpenRegularForReading(const std::string& path, int* fd) {
-  *fd = -1;
+// wait for a writer, a device would be read forever. The descriptor, or
+// why there is none.
+Expected<int> OpenRegularForReading(const std::string& path) {
   errno = 0;
   const int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (opened < 0) return LastError();
+  if (opened < 0) return Unexpected(LastError());
   struct stat info {};
   if (fstat(opened, &info) != 0) {
-    const int error = LastError();
+    const std::error_code error = LastError();
     close(opened);
-    return error;
+    return Unexpected(error);
   }
   if (!S_ISREG(info.st_mode)) {
     close(opened);
-    return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    return Unexpected(S_ISDIR(info.st_mode) ? SystemError(EISDIR)
+                                            : make_error_code(FileError::NotRegularFile));
   }
   // Regular files never wait; reading goes on in the ordinary mode.
   fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
-  *fd = opened;
-  return 0;
+  return opened;
 }
 
 // Where an output lives: its directory opened without following a link in
@@ -60,7 +62,7 @@ int OpenRegularForReading(const std::string& path, int* fd) {
 struct OutputPlace {
   int directoryFd = -1;  // -1: the working directory
   std::string name;
-  int error = 0;
+  std::error_code error;
 };
 
 OutputPlace OpenOutputPlace(const std::string& path) {
@@ -75,14 +77,14 @@ OutputPlace OpenOutputPlace(const std::string& path) {
     errno = 0;
     const int next = openat(place.directoryFd < 0 ? AT_FDCWD : place.directoryFd, component.c_str(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    int error = LastError();
+    std::error_code error = LastError();
     // With O_DIRECTORY a link is refused as ENOTDIR; it is a link all the same.
     struct stat info {};
-    if (next < 0 && error == ENOTDIR &&
+    if (next < 0 && error == std::errc::not_a_directory &&
         fstatat(place.directoryFd < 0 ? AT_FDCWD : place.directoryFd, component.c_str(), &info,
                 AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(info.st_mode)) {
-      error = ELOOP;
+      error = SystemError(ELOOP);
     }
     CloseQuietly(place.directoryFd);
     place.directoryFd = -1;
@@ -130,24 +132,21 @@ int OpenPrinterThroughLink(const OutputPlace& place) {
 
 }  // namespace
 
-int CreateDirectory(const std::string& path) {
+std::error_code CreateDirectory(const std::string& path) {
   errno = 0;
-  return mkdir(path.c_str(), 0777) == 0 ? 0 : LastError();
+  return mkdir(path.c_str(), 0777) == 0 ? std::error_code() : LastError();
 }
 
 void EnsureDirectory(const std::string& path) {
-  const int error = CreateDirectory(path);
-  if (error != 0 && error != EEXIST) RaiseRuntimeError(error, path);
+  const std::error_code error = CreateDirectory(path);
+  if (error && error != std::errc::file_exists) RaiseRuntimeError(error.value(), path);
 }
 
-bool CanOpenForReading(const std::string& path, std::string* reason, int* code) {
-  int fd = -1;
-  const int error = OpenRegularForReading(path, &fd);
-  CloseQuietly(fd);
-  if (code != nullptr) *code = error;
-  if (error == 0) return true;
-  if (reason != nullptr) *reason = SystemMessage(error);
-  return false;
+std::error_code CheckOpensForReading(const std::string& path) {
+  const Expected<int> fd = OpenRegularForReading(path);
+  if (!fd) return fd.error();
+  close(*fd);
+  return {};
 }
 
 // --- ByteReader ---
@@ -156,12 +155,13 @@ ByteReader::~ByteReader() {
   Close();
 }
 
-int ByteReader::Open(const std::string& path) {
+std::error_code ByteReader::Open(const std::string& path) {
   Close();
-  const int error = OpenRegularForReading(path, &fd_);
-  if (error != 0) return error;
+  const Expected<int> fd = OpenRegularForReading(path);
+  if (!fd) return fd.error();
+  fd_ = *fd;
   buffer_.resize(kReadBufferSize);
-  return 0;
+  return {};
 }
 
 void ByteReader::Close() {
@@ -234,45 +234,47 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 }
 
 OutputFile OutputFile::Open(const std::string& path, Mode mode) {
-  int error = 0;
-  std::optional<OutputFile> file = TryOpen(path, mode, &error);
-  if (!file.has_value()) RaiseOpenFailure(error, path);
+  Expected<OutputFile> file = TryOpen(path, mode);
+  if (!file) RaiseOpenFailure(file.error(), path);
   return std::move(*file);
 }
 
-void OutputFile::RaiseOpenFailure(int error, const std::string& path) {
-  if (error == ELOOP) RaiseRuntimeError(error, path, kLinkRefused);
+void OutputFile::RaiseOpenFailure(std::error_code error, const std::string& path) {
+  if (error == std::errc::too_many_symbolic_link_levels) {
+    RaiseRuntimeError(ELOOP, path, kLinkRefused);
+  }
   // ENXIO is the system's own refusal of a FIFO without a reader or a socket.
-  if (error == kNotRegularFile || error == ENXIO) RaiseRuntimeError(ENXIO, path, kNotRegular);
-  RaiseRuntimeError(error, path);
+  if (error == FileError::NotRegularFile || error == std::errc::no_such_device_or_address) {
+    RaiseRuntimeError(ENXIO, path, make_error_code(FileError::NotRegularFile).message());
+  }
+  RaiseRuntimeError(error.value(), path);
 }
 
-std::optional<OutputFile> OutputFile::TryOpen(const std::string& path, Mode mode, int* error) {
-  *error = 0;
+Expected<OutputFile> OutputFile::TryOpen(const std::string& path, Mode mode) {
   OutputPlace place = OpenOutputPlace(path);
-  if (place.error != 0) {
-    *error = place.error;
-    return std::nullopt;
-  }
+  if (place.error) return Unexpected(place.error);
   errno = 0;
   int fd = openat(DirectoryOf(place), place.name.c_str(), OpenFlags(mode), 0666);
   if (fd < 0 && errno == ELOOP && mode == Mode::Printer) fd = OpenPrinterThroughLink(place);
   // O_NONBLOCK: a FIFO without a reader is refused (ENXIO) rather than
   // waited for.
   if (fd < 0) {
-    *error = LastError();
+    const std::error_code error = LastError();
     CloseQuietly(place.directoryFd);
-    return std::nullopt;
+    return Unexpected(error);
   }
   struct stat info {};
   const bool known = fstat(fd, &info) == 0;
   const bool regular = known && S_ISREG(info.st_mode);
   const bool printerDevice = known && mode == Mode::Printer && S_ISCHR(info.st_mode);
   if (!regular && !printerDevice) {
-    *error = !known ? LastError() : S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    const std::error_code error = !known ? LastError()
+                                  : S_ISDIR(info.st_mode)
+                                      ? SystemError(EISDIR)
+                                      : make_error_code(FileError::NotRegularFile);
     close(fd);
     CloseQuietly(place.directoryFd);
-    return std::nullopt;
+    return Unexpected(error);
   }
   // Opened without waiting; from here on a printer may make us wait as a
   // printer does.
@@ -298,7 +300,7 @@ void OutputFile::Write(std::string_view bytes) {
     errno = 0;
     const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Raise(n < 0 ? LastError() : EIO);
+    if (n <= 0) Raise(n < 0 ? LastErrno() : EIO);
     done += static_cast<std::size_t>(n);
   }
 }
@@ -307,7 +309,7 @@ void OutputFile::Close() {
   if (fd_ < 0) return;
   const int fd = std::exchange(fd_, -1);
   errno = 0;
-  if (close(fd) != 0 && errno != EINTR) Raise(LastError());
+  if (close(fd) != 0 && errno != EINTR) Raise(LastErrno());
 }
 
 void OutputFile::CloseUnchecked() noexcept {
@@ -340,7 +342,7 @@ std::optional<std::string> OutputFile::ReadTail(std::size_t count) const {
 void OutputFile::TruncateTo(std::size_t size) {
   if (fd_ < 0) Raise(EBADF);
   errno = 0;
-  if (ftruncate(fd_, static_cast<off_t>(size)) != 0) Raise(LastError());
+  if (ftruncate(fd_, static_cast<off_t>(size)) != 0) Raise(LastErrno());
 }
 
 void OutputFile::RemoveUnchecked() noexcept {

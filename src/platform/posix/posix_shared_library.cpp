@@ -15,18 +15,18 @@ std::string LoaderMessage() {
 
 }  // namespace
 
-void* LoadSharedLibrary(const std::string& name, std::string& error) {
+Expected<void*, std::string> LoadSharedLibrary(const std::string& name) {
   // Every function resolved now, so that a library missing one fails here
   // and not in the middle of reading a file.
   void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) error = LoaderMessage();
+  if (library == nullptr) return Unexpected(LoaderMessage());
   return library;
 }
 
-void* SharedLibraryFunction(void* library, const char* symbol, std::string& error) {
+Expected<void*, std::string> SharedLibraryFunction(void* library, const char* symbol) {
   dlerror();
   void* address = dlsym(library, symbol);
-  if (address == nullptr) error = LoaderMessage();
+  if (address == nullptr) return Unexpected(LoaderMessage());
   return address;
 }
 

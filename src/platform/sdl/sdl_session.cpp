@@ -9,6 +9,7 @@
 
 #include "base/ascii_case.h"
 #include "base/errors.h"
+#include "base/scope_exit.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/standard_error_silenced.h"
 
@@ -21,16 +22,22 @@ constexpr Uint64 kWaitSliceMs = 20;
 
 void DiscardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
+void SetHint(const char* name, const char* value, const FailureReport& report) {
+  if (SDL_SetHint(name, value) != SDL_TRUE) {
+    ReportSdlFailure(report, std::string("SDL_SetHint(") + name + ")");
+  }
+}
+
 // Settings that must be in place before SDL starts anything.
-void PrepareSdl() {
+void PrepareSdl(const FailureReport& report) {
   // The window's surface is then the display's own software framebuffer
   // (shared memory on X11), not one behind a GL renderer: the picture is
   // enlarged into it pixel-exact, with a fraction of the memory.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", report);
   // Ctrl+C in the terminal must end the program with the terminal restored,
   // not become a quit event of a window that may not even be open.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_APP_NAME, "symdiag");
+  SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1", report);
+  SetHint(SDL_HINT_APP_NAME, "symdiag", report);
   // The terminal shows the menu: SDL's messages must not scribble on it.
   SDL_LogSetOutputFunction(DiscardLogMessage, nullptr);
 }
@@ -64,7 +71,7 @@ SdlSession::~SdlSession() {
 }
 
 void SdlSession::Prepare() {
-  if (!prepared_) PrepareSdl();
+  if (!prepared_) PrepareSdl(report_);
   prepared_ = true;
 }
 
@@ -91,8 +98,8 @@ void SdlSession::InitVideo() {
 void SdlSession::OpenWindow(int width, int height, std::string_view caption) {
   InitVideo();
   CloseWindow();
-  window_ =
-      std::make_unique<SdlWindow>(width, height, "symdiag \xe2\x80\x94 " + std::string(caption));
+  window_ = std::make_unique<SdlWindow>(width, height,
+                                        "symdiag \xe2\x80\x94 " + std::string(caption), report_);
   connection_ = window_->EventConnection();
   SDL_StartTextInput();
 }
@@ -181,12 +188,9 @@ void SdlSession::Wait(int ms) {
 void SdlSession::Tone(int hz, int ms) {
   ThrowIfCloseRequested();
   Prepare();
-  if (!tone_) tone_ = std::make_unique<SdlTone>();
+  if (!tone_) tone_ = std::make_unique<SdlTone>(report_);
   tone_->Start(hz, ms);
-  struct Silence {
-    SdlTone& tone;
-    ~Silence() { tone.Stop(); }
-  } silence{*tone_};
+  const ScopeExit silence([&tone = *tone_] { tone.Stop(); });
   Wait(ms);
 }
 

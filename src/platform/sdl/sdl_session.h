@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/framebuffer.h"
+#include "platform/sdl/sdl_failure.h"
 #include "platform/sdl/sdl_tone.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -25,7 +27,9 @@ bool IsUnwantedInvisibleDriver(std::string_view driver, const char* requested);
 
 class SdlSession {
  public:
-  SdlSession() = default;
+  // Every SDL call that fails and is not told otherwise (an exception) is
+  // reported to `report`.
+  explicit SdlSession(FailureReport report) : report_(std::move(report)) {}
   ~SdlSession();
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
@@ -63,6 +67,7 @@ class SdlSession {
   void ThrowIfCloseRequested() const;
   void DiscardEvents();
 
+  FailureReport report_;
   bool prepared_ = false;
   bool videoReady_ = false;
   std::unique_ptr<SdlWindow> window_;

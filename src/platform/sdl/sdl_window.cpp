@@ -8,8 +8,10 @@
 #include <clocale>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "base/errors.h"
+#include "base/scope_exit.h"
 
 namespace symdiag::sdl {
 
@@ -37,60 +39,56 @@ namespace {
 // come out as three Latin-1 characters and the UTF-8 title (_NET_WM_NAME)
 // that window managers show would be missing. So the window is made under
 // a UTF-8 character type, and the program's own locale is put back after.
-class Utf8CharacterType {
- public:
-  Utf8CharacterType() {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    saved_ = current != nullptr ? current : "C";
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-      if (std::setlocale(LC_CTYPE, name) != nullptr) return;
-  }
-  ~Utf8CharacterType() { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  Utf8CharacterType(const Utf8CharacterType&) = delete;
-  Utf8CharacterType& operator=(const Utf8CharacterType&) = delete;
+SDL_Window* CreateWindowWithUtf8Title(const std::string& title, int width, int height) {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  const ScopeExit restore([&saved] { std::setlocale(LC_CTYPE, saved.c_str()); });
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (std::setlocale(LC_CTYPE, name) != nullptr) break;
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                          height, SDL_WINDOW_RESIZABLE);
+}
 
- private:
-  std::string saved_;
-};
-
-int DisplayScale(int width, int height) {
+int DisplayScale(int width, int height, const FailureReport& report) {
   SDL_Rect usable{0, 0, 2 * width, 2 * height};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    ReportSdlFailure(report, "SDL_GetDisplayUsableBounds");
+    return 2;
+  }
   return OpeningScale(width, height, usable.w, usable.h);
 }
 
 }  // namespace
 
-SdlWindow::SdlWindow(int width, int height, const std::string& title)
-    : width_(width), height_(height) {
-  const int scale = DisplayScale(width, height);
-  {
-    Utf8CharacterType utf8Title;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width * scale, height * scale, SDL_WINDOW_RESIZABLE);
-  }
+void SdlWindow::WindowDestroyer::operator()(SDL_Window* window) const {
+  SDL_DestroyWindow(window);
+}
+
+SdlWindow::SdlWindow(int width, int height, const std::string& title, FailureReport report)
+    : report_(std::move(report)), width_(width), height_(height) {
+  const int scale = DisplayScale(width, height, report_);
+  window_.reset(CreateWindowWithUtf8Title(title, width * scale, height * scale));
   // The window's software surface (framebuffer acceleration is off): the
   // picture is enlarged into it directly.
-  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-    const std::string reason = SDL_GetError();
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    throw GraphicsUnavailable(reason);
+  if (window_ == nullptr || SDL_GetWindowSurface(window_.get()) == nullptr) {
+    throw GraphicsUnavailable(SDL_GetError());
   }
   // Smaller than one screen pixel per picture pixel would cut the picture.
-  SDL_SetWindowMinimumSize(window_, width, height);
-  id_ = SDL_GetWindowID(window_);
-  SDL_RaiseWindow(window_);
+  SDL_SetWindowMinimumSize(window_.get(), width, height);
+  id_ = SDL_GetWindowID(window_.get());
+  if (id_ == 0) ReportSdlFailure(report_, "SDL_GetWindowID");
+  SDL_RaiseWindow(window_.get());
   Redraw();
 }
 
-SdlWindow::~SdlWindow() {
-  SDL_DestroyWindow(window_);
-}
+SdlWindow::~SdlWindow() = default;
 
 int SdlWindow::EventConnection() const {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE) return -1;
+  // Drivers without a window-system connection (dummy, offscreen) refuse
+  // the question: nothing has failed, the waits use SDL's own.
+  if (SDL_GetWindowWMInfo(window_.get(), &info) != SDL_TRUE) return -1;
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr)
     return ConnectionNumber(info.info.x11.display);
@@ -99,8 +97,12 @@ int SdlWindow::EventConnection() const {
 }
 
 SDL_Surface* SdlWindow::Surface() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr || surface->format == nullptr) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr || surface->format == nullptr) {
+    ReportSdlFailure(report_, "SDL_GetWindowSurface");
+    missed_ = true;
+    return nullptr;
+  }
   return surface;
 }
 
@@ -109,7 +111,7 @@ void SdlWindow::Present(const Framebuffer& screen, int backgroundColour) {
   SDL_Surface* surface = Surface();
   if (surface == nullptr) return;
   const std::vector<std::uint8_t>& pixels = screen.Pixels();
-  const bool whole = !hasPicture_ || backgroundColour != shownBackground_ ||
+  const bool whole = !hasPicture_ || missed_ || backgroundColour != shownBackground_ ||
                      surface != lastSurface_ || surface->w != lastSurfaceWidth_ ||
                      surface->h != lastSurfaceHeight_;
   if (whole) {
@@ -124,8 +126,10 @@ void SdlWindow::Present(const Framebuffer& screen, int backgroundColour) {
   std::vector<SDL_Rect> bands;
   const auto rowBytes = static_cast<std::size_t>(width_);
   int bandStart = -1;
+  bool drawn = true;
   auto closeBand = [&](int end) {
-    DrawRows(surface, bandStart, end - 1);
+    // After a band that failed the frame is drawn whole next time anyway.
+    if (drawn) drawn = DrawRows(surface, bandStart, end - 1);
     bands.push_back(
         {fit.x, fit.y + bandStart * fit.scale, fit.width, (end - bandStart) * fit.scale});
     bandStart = -1;
@@ -141,18 +145,26 @@ void SdlWindow::Present(const Framebuffer& screen, int backgroundColour) {
     }
   }
   if (bandStart >= 0) closeBand(height_);
-  if (!bands.empty())
-    SDL_UpdateWindowSurfaceRects(window_, bands.data(), static_cast<int>(bands.size()));
+  if (!drawn) missed_ = true;
+  if (!bands.empty() && SDL_UpdateWindowSurfaceRects(window_.get(), bands.data(),
+                                                     static_cast<int>(bands.size())) != 0) {
+    ReportSdlFailure(report_, "SDL_UpdateWindowSurfaceRects");
+    missed_ = true;
+  }
 }
 
-void SdlWindow::DrawRows(SDL_Surface* surface, int first, int last) {
+bool SdlWindow::DrawRows(SDL_Surface* surface, int first, int last) {
   const PictureFit fit = FitPicture(surface->w, surface->h, width_, height_);
   // The minimum window size keeps the picture whole; should the window
   // still be smaller, the blocks below are clipped to it.
   const bool whole = fit.x >= 0 && fit.y >= 0 && fit.x + fit.width <= surface->w &&
                      fit.y + fit.height <= surface->h;
   const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-  if (SDL_MUSTLOCK(surface) && !locked) return;
+  if (SDL_MUSTLOCK(surface) && !locked) {
+    ReportSdlFailure(report_, "SDL_LockSurface");
+    return false;
+  }
+  bool filled = true;
   const int k = fit.scale;
   const int bytesPerPixel = surface->format->BytesPerPixel;
   for (int y = first; y <= last; ++y) {
@@ -162,7 +174,7 @@ void SdlWindow::DrawRows(SDL_Surface* surface, int first, int last) {
       // rare: a filled (and clipped) block per pixel.
       for (int x = 0; x < width_; ++x) {
         SDL_Rect block{fit.x + x * k, fit.y + y * k, k, k};
-        SDL_FillRect(surface, &block, colours_[source[x] & 15]);
+        if (SDL_FillRect(surface, &block, colours_[source[x] & 15]) != 0) filled = false;
       }
       continue;
     }
@@ -190,6 +202,9 @@ void SdlWindow::DrawRows(SDL_Surface* surface, int first, int last) {
       std::memcpy(top + static_cast<std::ptrdiff_t>(j) * surface->pitch, top, bytes);
   }
   if (locked) SDL_UnlockSurface(surface);
+  // Once for the whole band, not once for every block.
+  if (!filled) ReportSdlFailure(report_, "SDL_FillRect");
+  return filled;
 }
 
 void SdlWindow::DrawAll() {
@@ -201,9 +216,14 @@ void SdlWindow::DrawAll() {
     const std::uint32_t twice[2] = {colours_[value], colours_[value]};
     std::memcpy(&pairs_[value], twice, sizeof twice);
   }
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  if (hasPicture_) DrawRows(surface, 0, height_ - 1);
-  SDL_UpdateWindowSurface(window_);
+  bool drawn = SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0;
+  if (!drawn) ReportSdlFailure(report_, "SDL_FillRect");
+  if (hasPicture_) drawn = DrawRows(surface, 0, height_ - 1) && drawn;
+  if (SDL_UpdateWindowSurface(window_.get()) != 0) {
+    ReportSdlFailure(report_, "SDL_UpdateWindowSurface");
+    drawn = false;
+  }
+  missed_ = !drawn;
   lastSurface_ = surface;
   lastSurfaceWidth_ = surface->w;
   lastSurfaceHeight_ = surface->h;

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "platform/sdl/sdl_failure.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -36,8 +38,9 @@ int OpeningScale(int pictureWidth, int pictureHeight, int displayWidth, int disp
 class SdlWindow {
  public:
   // Opens the window; throws GraphicsUnavailable with SDL's reason when it
-  // cannot. SDL's video must be initialised.
-  SdlWindow(int width, int height, const std::string& title);
+  // cannot. SDL's video must be initialised. Later failures (a frame that
+  // could not be drawn or sent) go to `report`.
+  SdlWindow(int width, int height, const std::string& title, FailureReport report);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -56,12 +59,17 @@ class SdlWindow {
  private:
   // The window's surface, enlarged into from the picture, or null.
   SDL_Surface* Surface();
-  // Picture rows first..last into the surface at `fit`.
-  void DrawRows(SDL_Surface* surface, int first, int last);
+  // Picture rows first..last into the surface at `fit`; false (reported)
+  // when they could not be drawn.
+  bool DrawRows(SDL_Surface* surface, int first, int last);
   // The whole window: black around the picture, the picture, all sent.
   void DrawAll();
 
-  SDL_Window* window_ = nullptr;
+  struct WindowDestroyer {
+    void operator()(SDL_Window* window) const;
+  };
+  std::unique_ptr<SDL_Window, WindowDestroyer> window_;
+  FailureReport report_;
   int width_;
   int height_;
   std::uint32_t id_ = 0;
@@ -69,6 +77,8 @@ class SdlWindow {
   std::vector<std::uint8_t> shown_;
   int shownBackground_ = -1;
   bool hasPicture_ = false;
+  // A picture that did not reach the surface: the next one is drawn whole.
+  bool missed_ = false;
   // The 16 colours in the surface's pixel format, for shownBackground_.
   std::uint32_t colours_[16] = {};
   // Each colour twice, for the scale 2 the window opens at.
