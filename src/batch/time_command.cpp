@@ -173,8 +173,8 @@ Determination DetermineWindow(const std::string& path, const TimeOptions& option
       picture.comparison = method == "symmetric" ? SymmetricComparison(t, y) : KvwComparison(t, y);
       const std::string name = PictureName(options, path, cycle, method);
       if (const auto written = WriteTimingPicture(name, picture); !written) {
-        d.messages +=
-            MessagePrefix(path, cycle) + "cannot write " + name + ": " + written.error() + "\n";
+        // The writer's reason already names the picture.
+        d.messages += MessagePrefix(path, cycle) + written.error() + "\n";
         d.failed = true;
       }
     }

@@ -342,6 +342,18 @@ TEST(SymdiagTime, PlotsOnePicturePerDetermination) {
   EXPECT_NE(r.err.find("rz_cas.dat: no predicted minimum within the data"), std::string::npos);
 }
 
+TEST(SymdiagTime, APictureThatCannotBeWrittenIsNamedOnceAndFails) {
+  ScratchDir dir;
+  CopyExamples(dir);
+  std::filesystem::create_directories(dir.Path() / "pictures" / "rz_cas_symmetric.png");
+  const ProgramRun r = Time(dir, "--plot pictures rz_cas.dat");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Rows(r.out).size(), 1u);  // the time is still reported
+  EXPECT_EQ(
+      r.err,
+      "symdiag-time: rz_cas.dat: cannot write pictures/rz_cas_symmetric.png: Is a directory\n");
+}
+
 TEST(SymdiagTime, QuotesNamesAsCsvDoes) {
   ScratchDir dir;
   CopyExamples(dir);
