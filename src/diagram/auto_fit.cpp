@@ -8,7 +8,7 @@
 
 namespace symdiag {
 
-void FitMinimumInWindow(DiagramState& s, Platform& p) {
+bool FitMinimumInWindow(DiagramState& s, Platform& p) {
   std::vector<double> t;
   std::vector<double> y;
   for (int i = 1; i <= s.ObsCount; ++i) {
@@ -20,13 +20,14 @@ void FitMinimumInWindow(DiagramState& s, Platform& p) {
   if (!fit.Found()) {
     p.Tone(kToneHz, kToneMs);
     p.Gfx().OutTextXY(kFineTrialX, kFineTrialY, kAutoFitRefused);
-    return;
+    return false;
   }
   MoveSymmetricTo(s, fit.time);
   s.AutoFitTime = fit.time;
   s.AutoFitError = fit.error;
   s.AutoFitCurrent = 1;
   s.FineTrialShown = 1;
+  return true;
 }
 
 std::string FineTrialText(const DiagramState& s) {

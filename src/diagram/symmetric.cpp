@@ -71,7 +71,6 @@ void AddSymmetricDiagram(DiagramState& s) {
   s.MirrorFaintIndex = n + 1 - axisIndex;
   s.AutoFitCurrent = 0;
   s.FineTrialShown = 0;
-  s.KeyLoopFlag = 0;
 }
 
 void MoveSymmetricDiagram(DiagramState& s, int scanCode) {
@@ -84,7 +83,6 @@ void MoveSymmetricDiagram(DiagramState& s, int scanCode) {
     return;
   }
   s.AutoFitCurrent = 0;
-  s.KeyLoopFlag = 0;
 }
 
 void MoveSymmetricFinely(DiagramState& s, int scanCode) {
@@ -98,38 +96,32 @@ void MoveSymmetricFinely(DiagramState& s, int scanCode) {
   }
   s.AutoFitCurrent = 0;
   s.FineTrialShown = 1;
-  s.KeyLoopFlag = 0;
 }
 
 void MoveSymmetricTo(DiagramState& s, double trialMinimum) {
   // The trial minimum is halfway between the axis and the marking image.
   ShiftMirror(s, 2.0 * (trialMinimum - CurrentTrialMinimum(s)));
-  s.KeyLoopFlag = 0;
 }
 
 void SwitchMirrorColour(DiagramState& s) {
   s.MirrorColour = s.MirrorColour == 14 ? 63 : 14;
-  s.KeyLoopFlag = 0;
 }
 
 void ReverseMainDiagram(DiagramState& s) {
   for (int i = 1; i <= s.ObsCount; ++i) s.ObsMag[i] = -s.ObsMag[i];
   s.MagnitudesReversed = 1 - s.MagnitudesReversed;
   SetWholeMagnitudeRange(s);
-  s.KeyLoopFlag = 0;
 }
 
 void BackBeforeSymmetric(DiagramState& s) {
   DropAllStages(s);
   ForgetMirrorPoints(s);
-  s.KeyLoopFlag = 0;
 }
 
 void BackAndRestoreDeleted(DiagramState& s) {
   DropAllStages(s);
   ForgetMirrorPoints(s);
   s.Deleted.Fill(0);
-  s.KeyLoopFlag = 0;
 }
 
 void StartFromBeginning(DiagramState& s) {
@@ -137,7 +129,6 @@ void StartFromBeginning(DiagramState& s) {
   s.Deleted.Fill(0);
   // The pass that follows finds the faintest visible observation anew.
   SetWholeDataView(s);
-  s.KeyLoopFlag = 0;
 }
 
 }  // namespace symdiag

@@ -25,7 +25,8 @@ constexpr double kFitMargin = 0.05;
 
 // F7 mode: Left and Up narrow a range to 0.95 of itself about its centre,
 // Right and Down widen it to 1.05. d comes from the limits before the key.
-void ChangeScale(DiagramState& s, int scanCode) {
+// True for an arrow: a pass follows.
+bool ChangeScale(DiagramState& s, int scanCode) {
   switch (scanCode) {
     case keys::kLeft: {
       const double d = s.ViewTimeEnd - s.ViewTimeStart;
@@ -55,14 +56,15 @@ void ChangeScale(DiagramState& s, int scanCode) {
       break;
     }
     default:
-      return;
+      return false;
   }
-  s.KeyLoopFlag = 0;
+  return true;
 }
 
 // F8 mode: the window slides by a fortieth of its extent. Left shows later
 // times (the points move left), Up brighter magnitudes (the points move down).
-void MoveScale(DiagramState& s, int scanCode) {
+// True for an arrow: a pass follows.
+bool MoveScale(DiagramState& s, int scanCode) {
   const double timeStep = kScaleStep * (s.ViewTimeEnd - s.ViewTimeStart);
   const double magStep = kScaleStep * (s.ViewMagMax - s.ViewMagMin);
   switch (scanCode) {
@@ -83,9 +85,9 @@ void MoveScale(DiagramState& s, int scanCode) {
       s.ViewMagMax = s.ViewMagMax + magStep;
       break;
     default:
-      return;
+      return false;
   }
-  s.KeyLoopFlag = 0;
+  return true;
 }
 
 // One step of the rectangle, kept inside the plot frame; at a limit it
@@ -200,13 +202,11 @@ void ZoomInAtCursor(DiagramState& s) {
   const double centre = TimeUnderCursor(s);
   SetTimeWindow(s, centre, (s.ViewTimeEnd - s.ViewTimeStart) / kZoomFactor);
   CentreRectangleCursor(s);
-  s.KeyLoopFlag = 0;
 }
 
 void ZoomOut(DiagramState& s) {
   const double centre = (s.ViewTimeStart + s.ViewTimeEnd) / 2.0;
   SetTimeWindow(s, centre, (s.ViewTimeEnd - s.ViewTimeStart) * kZoomFactor);
-  s.KeyLoopFlag = 0;
 }
 
 void FitMagnitudesToTimeWindow(DiagramState& s) {
@@ -221,7 +221,6 @@ void FitMagnitudesToTimeWindow(DiagramState& s) {
     if (!found || m > faintest) faintest = m;
     found = true;
   }
-  s.KeyLoopFlag = 0;
   // Nothing in the time window: the magnitudes have nothing to fit.
   if (!found) return;
   const double range = faintest - brightest;
@@ -247,21 +246,17 @@ void ToggleF8Mode(DiagramState& s) {
   s.F7Mode = 0;
 }
 
-void ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode) {
-  if (s.F7Mode == 1) {
-    ChangeScale(s, scanCode);
-  } else if (s.F8Mode == 1) {
-    MoveScale(s, scanCode);
-  } else {
-    MoveRectangle(s, p, scanCode);
-  }
+bool ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode) {
+  if (s.F7Mode == 1) return ChangeScale(s, scanCode);
+  if (s.F8Mode == 1) return MoveScale(s, scanCode);
+  MoveRectangle(s, p, scanCode);
+  return false;
 }
 
 void DeleteInsideRectangle(DiagramState& s) {
   for (int i = 1; i <= s.ObsCount; ++i) {
     if (s.Deleted[i] == 0 && s.InWindow[i] == 1 && UnderRectangleCursor(s, i)) s.Deleted[i] = 1;
   }
-  s.KeyLoopFlag = 0;
 }
 
 void CutTimeBand(DiagramState& s, Platform& p) {
@@ -269,8 +264,7 @@ void CutTimeBand(DiagramState& s, Platform& p) {
   s.KeyCode = 0;
   s.CutOffset = 0;
   const bool endedByDel = RunCutKeys(s, p);
-  // The pass wipes the band of lines the cut has drawn.
-  s.KeyLoopFlag = 0;
+  // The pass that follows wipes the band of lines the cut has drawn.
   if (endedByDel && s.CutOffset != 0) DeleteTimeBand(s);
 }
 
