@@ -18,21 +18,6 @@ int StepDivisor(const DiagramState& s) {
   return std::max(s.MaxX - 130, 1);
 }
 
-// Every stage of a determination dropped at once.
-void DropAllStages(DiagramState& s) {
-  s.SymmetricOn = 0;
-  s.MinimumAccepted = 0;
-  s.ResultsShown = 0;
-  s.LeftSideOpen = 0;
-  s.RightSideOpen = 0;
-  s.LeftMarkOn = 0;
-  s.RightMarkOn = 0;
-  s.LeftErrorConfirmed = 0;
-  s.RightErrorConfirmed = 0;
-  s.AutoFitCurrent = 0;
-  s.FineTrialShown = 0;
-}
-
 void ForgetMirrorPoints(DiagramState& s) {
   s.MirrorShown.Fill(0);
   s.MirrorDeleted.Fill(0);
@@ -49,6 +34,20 @@ void ShiftMirror(DiagramState& s, double step) {
 }
 
 }  // namespace
+
+void DropDeterminationStages(DiagramState& s) {
+  s.SymmetricOn = 0;
+  s.MinimumAccepted = 0;
+  s.ResultsShown = 0;
+  s.LeftSideOpen = 0;
+  s.RightSideOpen = 0;
+  s.LeftMarkOn = 0;
+  s.RightMarkOn = 0;
+  s.LeftErrorConfirmed = 0;
+  s.RightErrorConfirmed = 0;
+  s.AutoFitCurrent = 0;
+  s.FineTrialShown = 0;
+}
 
 void AddSymmetricDiagram(DiagramState& s) {
   const int n = s.ObsCount;
@@ -114,18 +113,18 @@ void ReverseMainDiagram(DiagramState& s) {
 }
 
 void BackBeforeSymmetric(DiagramState& s) {
-  DropAllStages(s);
+  DropDeterminationStages(s);
   ForgetMirrorPoints(s);
 }
 
 void BackAndRestoreDeleted(DiagramState& s) {
-  DropAllStages(s);
+  DropDeterminationStages(s);
   ForgetMirrorPoints(s);
   s.Deleted.Fill(0);
 }
 
 void StartFromBeginning(DiagramState& s) {
-  DropAllStages(s);
+  DropDeterminationStages(s);
   s.Deleted.Fill(0);
   // The pass that follows finds the faintest visible observation anew.
   SetWholeDataView(s);

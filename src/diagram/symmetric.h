@@ -24,4 +24,9 @@ void MoveSymmetricFinely(DiagramState& s, int scanCode);
 // Slides the reflection so that the trial minimum is `trialMinimum` (F2).
 void MoveSymmetricTo(DiagramState& s, double trialMinimum);
 
+// Every stage of a determination dropped at once: the symmetric diagram,
+// the minimum, both sides with their marks and limits, the results screen
+// and F2's fit. F5, Alt+F5 and Home drop them; every run starts without them.
+void DropDeterminationStages(DiagramState& s);
+
 }  // namespace symdiag

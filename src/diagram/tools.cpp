@@ -1,6 +1,7 @@
 #include "diagram/tools.h"
 
 #include <cmath>
+#include <optional>
 
 #include "diagram/geometry.h"
 #include "observations/visibility.h"
@@ -139,18 +140,22 @@ void MoveCutLine(DiagramState& s, Platform& p, int scanCode) {
   }
 }
 
-// The times under the start and the end of the cut line.
-void SetCutBand(DiagramState& s) {
-  s.TimePerPixel = std::fabs((s.ViewTimeEnd - s.ViewTimeStart) / PlotWidthFor(s.MaxX));
-  const double atStart = s.ViewTimeStart + (s.RectX - kPlotLeft) * s.TimePerPixel;
-  const double atEnd = s.ViewTimeStart + (s.RectX + s.CutOffset - kPlotLeft) * s.TimePerPixel;
-  s.CutFrom = atStart < atEnd ? atStart : atEnd;
-  s.CutTo = atStart < atEnd ? atEnd : atStart;
+// The band of times between the start and the end of the cut line.
+struct CutBand {
+  double from = 0;
+  double to = 0;
+};
+
+CutBand CutBandOf(const DiagramState& s) {
+  const double timePerPixel = std::fabs((s.ViewTimeEnd - s.ViewTimeStart) / PlotWidthFor(s.MaxX));
+  const double atStart = s.ViewTimeStart + (s.RectX - kPlotLeft) * timePerPixel;
+  const double atEnd = s.ViewTimeStart + (s.RectX + s.CutOffset - kPlotLeft) * timePerPixel;
+  return atStart < atEnd ? CutBand{atStart, atEnd} : CutBand{atEnd, atStart};
 }
 
-// Reads the keys of the cut until Esc or Del; true when Del ended it.
-bool RunCutKeys(DiagramState& s, Platform& p) {
-  bool endedByDel = false;
+// Reads the keys of the cut until Esc or Del; the band when Del ended it.
+std::optional<CutBand> RunCutKeys(DiagramState& s, Platform& p) {
+  std::optional<CutBand> band;
   while (s.KeyCode != keys::kEsc) {
     s.KeyCode = p.ReadKey();
     if (s.KeyCode == keys::kExtended) {
@@ -162,18 +167,17 @@ bool RunCutKeys(DiagramState& s, Platform& p) {
     // Del's scan code and the capital S share the code 83.
     if (s.KeyCode == keys::kDel) {
       s.KeyCode = keys::kEsc;
-      SetCutBand(s);
-      endedByDel = true;
+      band = CutBandOf(s);
     }
   }
-  return endedByDel;
+  return band;
 }
 
 // Only the time counts: observations outside the magnitude window or
 // already deleted fall in the band too; the bounds themselves do not.
-void DeleteTimeBand(DiagramState& s) {
+void DeleteTimeBand(DiagramState& s, const CutBand& band) {
   for (int i = 1; i <= s.ObsCount; ++i) {
-    if (s.CutFrom < s.ObsTime[i] && s.ObsTime[i] < s.CutTo) s.Deleted[i] = 1;
+    if (band.from < s.ObsTime[i] && s.ObsTime[i] < band.to) s.Deleted[i] = 1;
   }
 }
 
@@ -263,9 +267,9 @@ void CutTimeBand(DiagramState& s, Platform& p) {
   p.Gfx().PutImage(s.RectX, kFrameTop, s.EdgeImage, PutMode::XORPut);
   s.KeyCode = 0;
   s.CutOffset = 0;
-  const bool endedByDel = RunCutKeys(s, p);
+  const std::optional<CutBand> band = RunCutKeys(s, p);
   // The pass that follows wipes the band of lines the cut has drawn.
-  if (endedByDel && s.CutOffset != 0) DeleteTimeBand(s);
+  if (band.has_value() && s.CutOffset != 0) DeleteTimeBand(s, *band);
 }
 
 void PlaceRectangleCursor(DiagramState& s, Platform& p) {
