@@ -9,7 +9,7 @@
 
 namespace symdiag {
 
-void FitMinimumInWindow(DiagramState& s, Platform& p) {
+bool FitMinimumInWindow(DiagramState& s, Platform& p) {
   std::vector<double> t;
   std::vector<double> y;
   for (int i = 1; i <= s.ObsCount; ++i) {
@@ -22,13 +22,14 @@ void FitMinimumInWindow(DiagramState& s, Platform& p) {
     p.Tone(kToneHz, kToneMs);
     const ScreenPoint at = ScreenLayoutOf(s).fineTrial;
     p.Gfx().OutTextXY(at.x, at.y, kAutoFitRefused);
-    return;
+    return false;
   }
   MoveSymmetricTo(s, fit.time);
   s.AutoFitTime = fit.time;
   s.AutoFitError = fit.error;
   s.AutoFitCurrent = 1;
   s.FineTrialShown = 1;
+  return true;
 }
 
 std::string FineTrialText(const DiagramState& s) {

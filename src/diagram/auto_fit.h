@@ -19,9 +19,10 @@ inline constexpr const char* kAutoFitRefused = "auto: no minimum";
 // F2 with the symmetric diagram shown and no side open: fits the visible
 // observations (deleted ones take no part). Found: the reflection moves to
 // the fitted time, AutoFitTime, AutoFitError, AutoFitCurrent := 1,
-// FineTrialShown := 1 and a new pass. Not found: the refusal tone and
-// kAutoFitRefused on the line, the screen otherwise as it was.
-void FitMinimumInWindow(DiagramState& s, Platform& p);
+// FineTrialShown := 1, and true: a new pass follows. Not found: the refusal
+// tone and kAutoFitRefused on the line, the screen otherwise as it was
+// (false).
+bool FitMinimumInWindow(DiagramState& s, Platform& p);
 
 // The text of the line for the current state; empty when none is shown.
 std::string FineTrialText(const DiagramState& s);

@@ -60,44 +60,55 @@ bool SymmetricHidden(const DiagramState& s) {
 bool BothSidesClosed(const DiagramState& s) {
   return s.SymmetricOn == 1 && s.LeftSideOpen == 0 && s.RightSideOpen == 0;
 }
-// Reports only of a determination whose last F10 passed its test, so that
-// no earlier result is printed or filed as this one.
-bool ResultsReportable(const DiagramState& s) {
-  return s.ResultsShown == 1 && s.ResultsComplete == 1;
-}
 
-// --- the actions: the others' by their own names, through two adapters to
-// the one signature of the table, and the ones of this subject ---
+// --- the actions: the others' by their own names, through adapters to the
+// one signature of the table, and the ones of this subject. An action that
+// decides for itself answers whether a pass follows; for the others the
+// adapter answers false and the row's column decides. ---
 template <void (*Action)(DiagramState&)>
-void OnState(DiagramState& s, Platform&, int) {
+bool OnState(DiagramState& s, Platform&, int) {
   Action(s);
+  return false;
 }
 template <void (*Action)(DiagramState&, Platform&)>
-void OnScreen(DiagramState& s, Platform& p, int) {
+bool OnScreen(DiagramState& s, Platform& p, int) {
   Action(s, p);
+  return false;
 }
-void MoveSymmetric(DiagramState& s, Platform&, int scanCode) {
+template <bool (*Action)(DiagramState&, Platform&)>
+bool Deciding(DiagramState& s, Platform& p, int) {
+  return Action(s, p);
+}
+bool MoveSymmetric(DiagramState& s, Platform&, int scanCode) {
   MoveSymmetricDiagram(s, scanCode);
+  return false;
 }
-void FineMove(DiagramState& s, Platform&, int scanCode) {
+bool FineMove(DiagramState& s, Platform&, int scanCode) {
   MoveSymmetricFinely(s, scanCode);
+  return false;
 }
-void Arrow(DiagramState& s, Platform& p, int scanCode) {
-  ArrowOnPlainDiagram(s, p, scanCode);
+bool Arrow(DiagramState& s, Platform& p, int scanCode) {
+  return ArrowOnPlainDiagram(s, p, scanCode);
 }
-void Nothing(DiagramState&, Platform&, int) {}
-void EndAfterEsc(DiagramState& s, Platform& p, int) {
+bool Nothing(DiagramState&, Platform&, int) {
+  return false;
+}
+bool EndAfterEsc(DiagramState& s, Platform& p, int) {
   EndRun(s, p, true);
+  return false;
 }
-void EndAfterEnd(DiagramState& s, Platform& p, int) {
+bool EndAfterEnd(DiagramState& s, Platform& p, int) {
   EndRun(s, p, false);
+  return false;
 }
-void RefusedCut(DiagramState&, Platform& p, int) {
+bool RefusedCut(DiagramState&, Platform& p, int) {
   p.Tone(kToneHz, kShortToneMs);
+  return false;
 }
-void Help(DiagramState& s, Platform& p, int) {
+bool Help(DiagramState& s, Platform& p, int) {
   p.Gfx().ClearDevice();
   ShowHelp(s, p);
+  return false;
 }
 
 // Key, condition, action, what follows. A key and state without a row do
@@ -107,9 +118,10 @@ constexpr auto kCommands = std::to_array<Command>({
     {kPlain, kEsc, SymmetricHidden, EndAfterEsc, Redraw::RunEnds},
     {kPlain, kCtrlF, Always, OnScreen<WriteCorrectedData>, Redraw::No},
     {kPlain, kCtrlK, SymmetricShown, RefusedCut, Redraw::No},
+    // The cut reads its own keys; whichever ends it, the pass follows.
     {kPlain, kCtrlK, SymmetricHidden, OnScreen<CutTimeBand>, Redraw::Yes},
     {kExt, kEnd, Always, EndAfterEnd, Redraw::RunEnds},
-    {kExt, kAltN, Always, OnScreen<ShowObservationValues>, Redraw::ActionDecides},
+    {kExt, kAltN, Always, Deciding<ShowObservationValues>, Redraw::ActionDecides},
     {kExt, kAltF, ResultsReportable, OnScreen<AppendResults>, Redraw::No},
     {kExt, kAltP, ResultsReportable, OnScreen<PrintResults>, Redraw::No},
     {kExt, kF9, SymmetricShown, OnState<SwitchMirrorColour>, Redraw::Yes},
@@ -142,7 +154,7 @@ constexpr auto kCommands = std::to_array<Command>({
     {kPlain, keys::kMinus, SymmetricHidden, OnState<ZoomOut>, Redraw::Yes},
     {kPlain, keys::kAsterisk, SymmetricHidden, OnState<FitMagnitudesToTimeWindow>, Redraw::Yes},
     // Keys beyond the classic table: the automatic minimum and fine moves.
-    {kExt, keys::kF2, BothSidesClosed, OnScreen<FitMinimumInWindow>, Redraw::ActionDecides},
+    {kExt, keys::kF2, BothSidesClosed, Deciding<FitMinimumInWindow>, Redraw::ActionDecides},
     {kExt, keys::kCtrlLeft, SymmetricShown, FineMove, Redraw::Yes},
     {kExt, keys::kCtrlRight, SymmetricShown, FineMove, Redraw::Yes},
 });
@@ -163,8 +175,18 @@ const Command* FindCommand(const DiagramState& s, KeyKind kind, int code) {
 void DispatchKey(DiagramState& s, Platform& p, KeyKind kind, int code) {
   const Command* row = FindCommand(s, kind, code);
   if (row == nullptr) return;
-  row->action(s, p, code);
-  if (row->redraw == Redraw::Yes) s.KeyLoopFlag = 0;
+  const bool asksForPass = row->action(s, p, code);
+  switch (row->redraw) {
+    case Redraw::Yes:
+      s.KeyLoopFlag = 0;
+      break;
+    case Redraw::ActionDecides:
+      if (asksForPass) s.KeyLoopFlag = 0;
+      break;
+    case Redraw::No:
+    case Redraw::RunEnds:
+      break;
+  }
 }
 
 void RunKeyLoop(DiagramState& s, Platform& p) {
@@ -201,7 +223,6 @@ void StepBackOneStage(DiagramState& s) {
   } else {
     s.SymmetricOn = 0;
   }
-  s.KeyLoopFlag = 0;
 }
 
 void EndRun(DiagramState& s, Platform& p, bool checkPrinter) {

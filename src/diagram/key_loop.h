@@ -18,19 +18,21 @@ enum class KeyKind {
   Extended,  // a scan code that followed a 0
 };
 
-// What follows the action.
+// What follows the action. DispatchKey applies it: the actions themselves
+// never ask for a pass, except through their answer in an ActionDecides row.
 enum class Redraw {
   No,             // the key loop goes on with the screen as it is
   Yes,            // KeyLoopFlag := 0: a new pass
-  ActionDecides,  // the action asks for a pass only in some cases
-  RunEnds,        // the run is over
+  ActionDecides,  // a new pass when the action answers true
+  RunEnds,        // the run is over (EndRun has ended it)
 };
 
 struct Command {
   KeyKind kind;
   int code;
   bool (*condition)(const DiagramState& s);
-  void (*action)(DiagramState& s, Platform& p, int code);
+  // True: the action asks for a new pass; read only in an ActionDecides row.
+  bool (*action)(DiagramState& s, Platform& p, int code);
   Redraw redraw;
 };
 
@@ -41,7 +43,7 @@ std::span<const Command> CommandTable();
 // The row that a key runs in the current state; nullptr when none does.
 const Command* FindCommand(const DiagramState& s, KeyKind kind, int code);
 
-// Runs the action bound to one key, if any.
+// Runs the action bound to one key, if any, and what its row says follows.
 void DispatchKey(DiagramState& s, Platform& p, KeyKind kind, int code);
 
 // Reads and runs keys while KeyLoopFlag is above 0, repainting the mode
@@ -49,7 +51,7 @@ void DispatchKey(DiagramState& s, Platform& p, KeyKind kind, int code);
 void RunKeyLoop(DiagramState& s, Platform& p);
 
 // Esc with the symmetric diagram shown: undoes the latest stage (results,
-// left side, right side, minimum, symmetric diagram) and asks for a pass.
+// left side, right side, minimum, symmetric diagram); a pass follows.
 void StepBackOneStage(DiagramState& s);
 
 // End, and Esc on the plain diagram: no more passes, the printer channel

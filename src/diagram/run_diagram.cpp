@@ -4,6 +4,7 @@
 #include "diagram/drawing.h"
 #include "diagram/geometry.h"
 #include "diagram/key_loop.h"
+#include "diagram/symmetric.h"
 #include "observations/reader.h"
 #include "observations/visibility.h"
 #include "platform/names.h"
@@ -12,40 +13,32 @@
 namespace symdiag {
 namespace {
 
-// What every run starts from; the minimum and the results of an earlier
-// run must not reach this file's reports.
+// What every run starts from: every member the state marks "reset per run"
+// but those the shell hands over (the file, its lines to skip, no title, no
+// printer channel) and those the reader sets for every file it reads (the
+// tables, ObsCount, FluxConverted, the view window). The minimum and the
+// results of an earlier run must not reach this file's reports.
 void ResetRunState(DiagramState& s) {
+  s.DiagramActive = 1;
+  s.RunResult = 100;
+  s.RectX = 51;
+  s.RectY = 93;
   s.F7Mode = 1;
   s.F8Mode = 0;
-  s.SymmetricOn = 0;
-  // The reader sizes the tables to the file; the last file's go now.
-  SizeTables(s, 0);
-  s.MinimumAccepted = 0;
-  s.ResultsShown = 0;
-  s.ResultsComplete = 0;
-  s.OpenFailure.clear();
+  s.MirrorColour = 14;
   s.MagnitudesReversed = 0;
-  s.AutoFitCurrent = 0;
-  s.FineTrialShown = 0;
+  DropDeterminationStages(s);
+  s.ResultsComplete = 0;
   s.MinimumFromAutoFit = 0;
   s.MinimumAutoError = 0;
+  s.FileNamePadded = 0;
+  s.OpenFailure.clear();
 }
 
 void ReadObservations(DiagramState& s) {
   const ReadResult result = ReadDataFile(s);
   if (!result.reason.empty()) s.OpenFailure = s.FileName + ": " + result.reason;
   if (result.outcome != ReadOutcome::Accepted) s.DiagramActive = 0;
-}
-
-void ResetSides(DiagramState& s) {
-  s.MirrorColour = 14;
-  s.LeftMarkOn = 0;
-  s.RightMarkOn = 0;
-  s.LeftSideOpen = 0;
-  s.RightSideOpen = 0;
-  s.LeftErrorConfirmed = 0;
-  s.RightErrorConfirmed = 0;
-  s.RunResult = 100;
 }
 
 // One pass: the window computed anew, the no-data screen when fewer than
@@ -88,13 +81,9 @@ void DrawPass(DiagramState& s, Platform& p) {
 }
 
 int RunDiagram(DiagramState& s, Platform& p) {
-  s.DiagramActive = 1;
-  s.RectX = 51;
-  s.RectY = 93;
-  StartGraphics(s, p);
   ResetRunState(s);
+  StartGraphics(s, p);
   ReadObservations(s);
-  ResetSides(s);
   try {
     while (s.DiagramActive == 1) MakePass(s, p);
   } catch (const WindowClosed&) {

@@ -1,6 +1,6 @@
-// A diagram run for one data file: graphics set up, stored images captured,
-// tables reset, the file read, then passes (visibility, drawing, key loop)
-// while DiagramActive is 1.
+// A diagram run for one data file: what a run starts from reset, graphics
+// set up, stored images captured, the file read, then passes (visibility,
+// drawing, key loop) while DiagramActive is 1.
 #pragma once
 
 #include "observations/diagram_state.h"
@@ -8,7 +8,8 @@
 
 namespace symdiag {
 
-// Expects s.FileName, s.SkipCount and s.PrinterOpen = 0. Always returns 100.
+// Expects what the shell hands over: s.FileName, s.SkipCount, no title and
+// s.PrinterOpen = 0. Always returns 100.
 int RunDiagram(DiagramState& s, Platform& p);
 
 // The graphics part of the start of a run: graphics on, the screen's size

@@ -18,21 +18,6 @@ int StepDivisor(const DiagramState& s) {
   return std::max(s.MaxX - 130, 1);
 }
 
-// Every stage of a determination dropped at once.
-void DropAllStages(DiagramState& s) {
-  s.SymmetricOn = 0;
-  s.MinimumAccepted = 0;
-  s.ResultsShown = 0;
-  s.LeftSideOpen = 0;
-  s.RightSideOpen = 0;
-  s.LeftMarkOn = 0;
-  s.RightMarkOn = 0;
-  s.LeftErrorConfirmed = 0;
-  s.RightErrorConfirmed = 0;
-  s.AutoFitCurrent = 0;
-  s.FineTrialShown = 0;
-}
-
 void ForgetMirrorPoints(DiagramState& s) {
   s.MirrorShown.Fill(0);
   s.MirrorDeleted.Fill(0);
@@ -49,6 +34,20 @@ void ShiftMirror(DiagramState& s, double step) {
 }
 
 }  // namespace
+
+void DropDeterminationStages(DiagramState& s) {
+  s.SymmetricOn = 0;
+  s.MinimumAccepted = 0;
+  s.ResultsShown = 0;
+  s.LeftSideOpen = 0;
+  s.RightSideOpen = 0;
+  s.LeftMarkOn = 0;
+  s.RightMarkOn = 0;
+  s.LeftErrorConfirmed = 0;
+  s.RightErrorConfirmed = 0;
+  s.AutoFitCurrent = 0;
+  s.FineTrialShown = 0;
+}
 
 void AddSymmetricDiagram(DiagramState& s) {
   const int n = s.ObsCount;
@@ -71,7 +70,6 @@ void AddSymmetricDiagram(DiagramState& s) {
   s.MirrorFaintIndex = n + 1 - axisIndex;
   s.AutoFitCurrent = 0;
   s.FineTrialShown = 0;
-  s.KeyLoopFlag = 0;
 }
 
 void MoveSymmetricDiagram(DiagramState& s, int scanCode) {
@@ -84,7 +82,6 @@ void MoveSymmetricDiagram(DiagramState& s, int scanCode) {
     return;
   }
   s.AutoFitCurrent = 0;
-  s.KeyLoopFlag = 0;
 }
 
 void MoveSymmetricFinely(DiagramState& s, int scanCode) {
@@ -98,46 +95,39 @@ void MoveSymmetricFinely(DiagramState& s, int scanCode) {
   }
   s.AutoFitCurrent = 0;
   s.FineTrialShown = 1;
-  s.KeyLoopFlag = 0;
 }
 
 void MoveSymmetricTo(DiagramState& s, double trialMinimum) {
   // The trial minimum is halfway between the axis and the marking image.
   ShiftMirror(s, 2.0 * (trialMinimum - CurrentTrialMinimum(s)));
-  s.KeyLoopFlag = 0;
 }
 
 void SwitchMirrorColour(DiagramState& s) {
   s.MirrorColour = s.MirrorColour == 14 ? 63 : 14;
-  s.KeyLoopFlag = 0;
 }
 
 void ReverseMainDiagram(DiagramState& s) {
   for (int i = 1; i <= s.ObsCount; ++i) s.ObsMag[i] = -s.ObsMag[i];
   s.MagnitudesReversed = 1 - s.MagnitudesReversed;
   SetWholeMagnitudeRange(s);
-  s.KeyLoopFlag = 0;
 }
 
 void BackBeforeSymmetric(DiagramState& s) {
-  DropAllStages(s);
+  DropDeterminationStages(s);
   ForgetMirrorPoints(s);
-  s.KeyLoopFlag = 0;
 }
 
 void BackAndRestoreDeleted(DiagramState& s) {
-  DropAllStages(s);
+  DropDeterminationStages(s);
   ForgetMirrorPoints(s);
   s.Deleted.Fill(0);
-  s.KeyLoopFlag = 0;
 }
 
 void StartFromBeginning(DiagramState& s) {
-  DropAllStages(s);
+  DropDeterminationStages(s);
   s.Deleted.Fill(0);
   // The pass that follows finds the faintest visible observation anew.
   SetWholeDataView(s);
-  s.KeyLoopFlag = 0;
 }
 
 }  // namespace symdiag

@@ -2,8 +2,8 @@
 // observation, Left and Right slide the reflection (Ctrl+Left and Ctrl+Right
 // by a tenth of their step), F9 recolours it, F6
 // turns the main diagram upside down, and F5, Alt+F5 and Home start again
-// at three depths. The key loop checks each key's condition; these actions
-// assume it holds and ask for a new pass (KeyLoopFlag := 0).
+// at three depths. The key loop checks each key's condition and asks for
+// the new pass that follows each of them; these actions assume it holds.
 #pragma once
 
 #include "observations/diagram_state.h"
@@ -23,5 +23,10 @@ void StartFromBeginning(DiagramState& s);                  // Home
 void MoveSymmetricFinely(DiagramState& s, int scanCode);
 // Slides the reflection so that the trial minimum is `trialMinimum` (F2).
 void MoveSymmetricTo(DiagramState& s, double trialMinimum);
+
+// Every stage of a determination dropped at once: the symmetric diagram,
+// the minimum, both sides with their marks and limits, the results screen
+// and F2's fit. F5, Alt+F5 and Home drop them; every run starts without them.
+void DropDeterminationStages(DiagramState& s);
 
 }  // namespace symdiag

@@ -1,6 +1,7 @@
 #include "diagram/tools.h"
 
 #include <cmath>
+#include <optional>
 
 #include "diagram/geometry.h"
 #include "observations/screen_layout.h"
@@ -24,7 +25,8 @@ constexpr double kFitMargin = 0.05;
 
 // F7 mode: Left and Up narrow a range to 0.95 of itself about its centre,
 // Right and Down widen it to 1.05. d comes from the limits before the key.
-void ChangeScale(DiagramState& s, int scanCode) {
+// True for an arrow: a pass follows.
+bool ChangeScale(DiagramState& s, int scanCode) {
   switch (scanCode) {
     case keys::kLeft: {
       const double d = s.ViewTimeEnd - s.ViewTimeStart;
@@ -54,14 +56,15 @@ void ChangeScale(DiagramState& s, int scanCode) {
       break;
     }
     default:
-      return;
+      return false;
   }
-  s.KeyLoopFlag = 0;
+  return true;
 }
 
 // F8 mode: the window slides by a fortieth of its extent. Left shows later
 // times (the points move left), Up brighter magnitudes (the points move down).
-void MoveScale(DiagramState& s, int scanCode) {
+// True for an arrow: a pass follows.
+bool MoveScale(DiagramState& s, int scanCode) {
   const double timeStep = kScaleStep * (s.ViewTimeEnd - s.ViewTimeStart);
   const double magStep = kScaleStep * (s.ViewMagMax - s.ViewMagMin);
   switch (scanCode) {
@@ -82,9 +85,9 @@ void MoveScale(DiagramState& s, int scanCode) {
       s.ViewMagMax = s.ViewMagMax + magStep;
       break;
     default:
-      return;
+      return false;
   }
-  s.KeyLoopFlag = 0;
+  return true;
 }
 
 // One step of the rectangle, kept inside the plot frame (on the right,
@@ -140,19 +143,23 @@ void MoveCutLine(DiagramState& s, Platform& p, int scanCode) {
   }
 }
 
-// The times under the start and the end of the cut line.
-void SetCutBand(DiagramState& s) {
-  s.TimePerPixel = std::fabs((s.ViewTimeEnd - s.ViewTimeStart) / PlotWidthFor(s.MaxX));
-  const double atStart = s.ViewTimeStart + (s.RectX - ScreenLayout::plotLeft) * s.TimePerPixel;
+// The band of times between the start and the end of the cut line.
+struct CutBand {
+  double from = 0;
+  double to = 0;
+};
+
+CutBand CutBandOf(const DiagramState& s) {
+  const double timePerPixel = std::fabs((s.ViewTimeEnd - s.ViewTimeStart) / PlotWidthFor(s.MaxX));
+  const double atStart = s.ViewTimeStart + (s.RectX - ScreenLayout::plotLeft) * timePerPixel;
   const double atEnd =
-      s.ViewTimeStart + (s.RectX + s.CutOffset - ScreenLayout::plotLeft) * s.TimePerPixel;
-  s.CutFrom = atStart < atEnd ? atStart : atEnd;
-  s.CutTo = atStart < atEnd ? atEnd : atStart;
+      s.ViewTimeStart + (s.RectX + s.CutOffset - ScreenLayout::plotLeft) * timePerPixel;
+  return atStart < atEnd ? CutBand{atStart, atEnd} : CutBand{atEnd, atStart};
 }
 
-// Reads the keys of the cut until Esc or Del; true when Del ended it.
-bool RunCutKeys(DiagramState& s, Platform& p) {
-  bool endedByDel = false;
+// Reads the keys of the cut until Esc or Del; the band when Del ended it.
+std::optional<CutBand> RunCutKeys(DiagramState& s, Platform& p) {
+  std::optional<CutBand> band;
   while (s.KeyCode != keys::kEsc) {
     s.KeyCode = p.ReadKey();
     if (s.KeyCode == keys::kExtended) {
@@ -164,18 +171,17 @@ bool RunCutKeys(DiagramState& s, Platform& p) {
     // Del's scan code and the capital S share the code 83.
     if (s.KeyCode == keys::kDel) {
       s.KeyCode = keys::kEsc;
-      SetCutBand(s);
-      endedByDel = true;
+      band = CutBandOf(s);
     }
   }
-  return endedByDel;
+  return band;
 }
 
 // Only the time counts: observations outside the magnitude window or
 // already deleted fall in the band too; the bounds themselves do not.
-void DeleteTimeBand(DiagramState& s) {
+void DeleteTimeBand(DiagramState& s, const CutBand& band) {
   for (int i = 1; i <= s.ObsCount; ++i) {
-    if (s.CutFrom < s.ObsTime[i] && s.ObsTime[i] < s.CutTo) s.Deleted[i] = 1;
+    if (band.from < s.ObsTime[i] && s.ObsTime[i] < band.to) s.Deleted[i] = 1;
   }
 }
 
@@ -205,13 +211,11 @@ void ZoomInAtCursor(DiagramState& s) {
   const double centre = TimeUnderCursor(s);
   SetTimeWindow(s, centre, (s.ViewTimeEnd - s.ViewTimeStart) / kZoomFactor);
   CentreRectangleCursor(s);
-  s.KeyLoopFlag = 0;
 }
 
 void ZoomOut(DiagramState& s) {
   const double centre = (s.ViewTimeStart + s.ViewTimeEnd) / 2.0;
   SetTimeWindow(s, centre, (s.ViewTimeEnd - s.ViewTimeStart) * kZoomFactor);
-  s.KeyLoopFlag = 0;
 }
 
 void FitMagnitudesToTimeWindow(DiagramState& s) {
@@ -226,7 +230,6 @@ void FitMagnitudesToTimeWindow(DiagramState& s) {
     if (!found || m > faintest) faintest = m;
     found = true;
   }
-  s.KeyLoopFlag = 0;
   // Nothing in the time window: the magnitudes have nothing to fit.
   if (!found) return;
   const double range = faintest - brightest;
@@ -252,31 +255,26 @@ void ToggleF8Mode(DiagramState& s) {
   s.F7Mode = 0;
 }
 
-void ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode) {
-  if (s.F7Mode == 1) {
-    ChangeScale(s, scanCode);
-  } else if (s.F8Mode == 1) {
-    MoveScale(s, scanCode);
-  } else {
-    MoveRectangle(s, p, scanCode);
-  }
+bool ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode) {
+  if (s.F7Mode == 1) return ChangeScale(s, scanCode);
+  if (s.F8Mode == 1) return MoveScale(s, scanCode);
+  MoveRectangle(s, p, scanCode);
+  return false;
 }
 
 void DeleteInsideRectangle(DiagramState& s) {
   for (int i = 1; i <= s.ObsCount; ++i) {
     if (s.Deleted[i] == 0 && s.InWindow[i] == 1 && UnderRectangleCursor(s, i)) s.Deleted[i] = 1;
   }
-  s.KeyLoopFlag = 0;
 }
 
 void CutTimeBand(DiagramState& s, Platform& p) {
   p.Gfx().PutImage(s.RectX, ScreenLayout::frameTop, s.EdgeImage, PutMode::XORPut);
   s.KeyCode = 0;
   s.CutOffset = 0;
-  const bool endedByDel = RunCutKeys(s, p);
-  // The pass wipes the band of lines the cut has drawn.
-  s.KeyLoopFlag = 0;
-  if (endedByDel && s.CutOffset != 0) DeleteTimeBand(s);
+  const std::optional<CutBand> band = RunCutKeys(s, p);
+  // The pass that follows wipes the band of lines the cut has drawn.
+  if (band.has_value() && s.CutOffset != 0) DeleteTimeBand(s, *band);
 }
 
 void PlaceRectangleCursor(DiagramState& s, Platform& p) {

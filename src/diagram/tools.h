@@ -13,7 +13,9 @@ namespace symdiag {
 void ToggleF7Mode(DiagramState& s);  // F7
 void ToggleF8Mode(DiagramState& s);  // F8
 // An arrow on the plain diagram (SymmetricOn = 0), in the mode F7/F8 set.
-void ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode);
+// True when a pass follows: the scales changed or moved; the rectangle
+// cursor moves on the screen as it is.
+bool ArrowOnPlainDiagram(DiagramState& s, Platform& p, int scanCode);
 void DeleteInsideRectangle(DiagramState& s);     // Del
 void CutTimeBand(DiagramState& s, Platform& p);  // Ctrl+K, SymmetricOn = 0
 // "+": the time window a quarter as wide, centred on the time under the

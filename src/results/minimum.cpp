@@ -33,7 +33,6 @@ void DrawSideTexts(const DiagramState& s, Platform& p, const char* minimumLabel,
 }  // namespace
 
 void AcceptMinimum(DiagramState& s) {
-  if (s.SymmetricOn != 1 || s.LeftSideOpen != 0 || s.RightSideOpen != 0) return;
   s.MinimumAccepted = 1;
   s.LeftSideOpen = 1;
   s.RightSideOpen = 1;
@@ -44,7 +43,6 @@ void AcceptMinimum(DiagramState& s) {
   // Accepted where F2 put the reflection, unmoved since: an automatic time.
   s.MinimumFromAutoFit = s.AutoFitCurrent == 1 ? 1 : 0;
   s.MinimumAutoError = s.MinimumFromAutoFit == 1 ? s.AutoFitError : 0;
-  s.KeyLoopFlag = 0;
 }
 
 void ConfirmLeftSide(DiagramState& s, Platform& p) {
@@ -76,7 +74,7 @@ void ConfirmRightSide(DiagramState& s, Platform& p) {
                 s.RightSideError);
 }
 
-void ShowObservationValues(DiagramState& s, Platform& p) {
+bool ShowObservationValues(DiagramState& s, Platform& p) {
   int hits = 0;
   int hit = 0;
   for (int i = 1; i <= s.ObsCount; ++i) {
@@ -86,7 +84,7 @@ void ShowObservationValues(DiagramState& s, Platform& p) {
     }
   }
   // Only one observation can be read out; none or several say nothing.
-  if (hits != 1) return;
+  if (hits != 1) return false;
 
   const std::string timeText = CutTo(FormatFixed(s.ObsTime[hit], 15, 7), kNumberTextLength);
   const std::string valueText = CutTo(FormatFixed(s.ObsMag[hit], 15, 7), kNumberTextLength);
@@ -102,7 +100,8 @@ void ShowObservationValues(DiagramState& s, Platform& p) {
   // The key only dismisses the texts; an extended key's scan code must not
   // reach the key loop.
   if (p.ReadKey() == keys::kExtended) p.ReadKey();
-  s.KeyLoopFlag = 0;
+  // The pass that follows wipes the texts.
+  return true;
 }
 
 }  // namespace symdiag

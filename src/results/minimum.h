@@ -8,9 +8,12 @@
 
 namespace symdiag {
 
-void AcceptMinimum(DiagramState& s);                       // F4
-void ConfirmLeftSide(DiagramState& s, Platform& p);        // PgUp
-void ConfirmRightSide(DiagramState& s, Platform& p);       // PgDn
-void ShowObservationValues(DiagramState& s, Platform& p);  // Alt+N
+// F4, bound only with the symmetric diagram shown and both sides closed.
+void AcceptMinimum(DiagramState& s);
+void ConfirmLeftSide(DiagramState& s, Platform& p);   // PgUp
+void ConfirmRightSide(DiagramState& s, Platform& p);  // PgDn
+// Alt+N: true when it read out an observation and waited for a key; then a
+// pass follows.
+bool ShowObservationValues(DiagramState& s, Platform& p);
 
 }  // namespace symdiag

@@ -186,8 +186,8 @@ void RestoreTextScreen(Platform& p) {
 
 void StartRun(const ShellState& sh, DiagramState& s, Platform& p, const DiagramRunner& run,
               const std::string& fileName) {
+  // What the run is handed; the run resets the rest itself.
   s.FileName = fileName;
-  s.FileNamePadded = 0;
   s.PrinterOpen = 0;
   s.Title.clear();
   s.SkipCount = sh.StartSkipCount;

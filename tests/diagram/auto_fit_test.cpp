@@ -136,7 +136,9 @@ TEST(MoveSymmetricFinely, TenFineStepsMakeOneStepOfTheSameKey) {
       s->ViewTimeEnd = s->ViewTimeStart + 0.1;
     }
     const double before = a->MirrorTime[7];
-    MoveSymmetricFinely(*a, fine);
+    a->KeyLoopFlag = 1;
+    RecordingPlatform p;
+    DispatchKey(*a, p, KeyKind::Extended, fine);
     const double oneFineStep = a->MirrorTime[7] - before;
     for (int i = 1; i < 10; ++i) MoveSymmetricFinely(*a, fine);
     MoveSymmetricDiagram(*b, plain);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "../support/key_printers.h"
+#include "../support/scratch_dir.h"
 #include "diagram/drawing.h"
+#include "diagram/symmetric.h"
 #include "diagram_test_support.h"
 #include "platform/keys.h"
 
@@ -64,7 +66,8 @@ TEST(StepBack, UndoesTheLatestStageFirst) {
     s.RightSideOpen = s.RightMarkOn = s.RightErrorConfirmed = c.rightOpen;
     s.MinimumAccepted = c.minimum;
     s.KeyLoopFlag = 1;
-    StepBackOneStage(s);
+    TestPlatform p;
+    DispatchKey(s, p, KeyKind::Plain, keys::kEsc);
     std::string flags;
     for (int v :
          {s.ResultsShown, s.LeftSideOpen, s.LeftMarkOn, s.LeftErrorConfirmed, s.RightSideOpen,
@@ -161,6 +164,49 @@ TEST(CommandTable, BindsEachKeyUnderItsCondition) {
     if (row != nullptr) {
       EXPECT_EQ(row->redraw, c.redraw);
     }
+  }
+}
+
+// The three states a row's condition can ask for, each as the keys leave
+// it: the plain diagram, the symmetric diagram (no side open), and results
+// that passed their test.
+enum class Stage { Plain, Symmetric, Results };
+
+void DrawStage(DiagramState& s, TestPlatform& p, Stage stage) {
+  OpenScreen(s, p);
+  s.FileName = "algol.dat";
+  s.DiagramActive = 1;
+  LoadObservations(s, {{0.0, 10.0}, {3.0, 12.0}, {6.0, 11.0}});
+  if (stage != Stage::Plain) AddSymmetricDiagram(s);
+  if (stage == Stage::Results) s.ResultsShown = s.ResultsComplete = 1;
+  DrawDiagram(s, p);
+}
+
+// Whatever a row's action does, the pass that follows is the row's column:
+// an action that asked for a pass by itself in a "no" row, or one that the
+// dispatcher failed to follow in a "yes" row, shows here.
+TEST(CommandTable, EachRowGetsThePassItsColumnSays) {
+  testing::ScratchWorkDir cwd;  // Ctrl+f, Alt+f and Alt+p write their files here
+  for (const Command& row : CommandTable()) {
+    if (row.redraw != Redraw::Yes && row.redraw != Redraw::No) continue;
+    SCOPED_TRACE(::testing::PrintToString(row.kind) + " " + test::KeyName(row.kind, row.code) +
+                 " " + ::testing::PrintToString(row.redraw));
+    bool dispatched = false;
+    for (Stage stage : {Stage::Plain, Stage::Symmetric, Stage::Results}) {
+      TestPlatform p;
+      DiagramState s;
+      DrawStage(s, p, stage);
+      if (FindCommand(s, row.kind, row.code) != &row) continue;
+      ASSERT_EQ(s.KeyLoopFlag, 1);
+      // The help screen and the time-band cut wait for a key: Esc.
+      p.Press({keys::kEsc});
+      DispatchKey(s, p, row.kind, row.code);
+      EXPECT_EQ(s.KeyLoopFlag, row.redraw == Redraw::Yes ? 0 : 1);
+      EXPECT_EQ(s.DiagramActive, 1);
+      dispatched = true;
+      break;
+    }
+    EXPECT_TRUE(dispatched) << "no state reaches the row";
   }
 }
 

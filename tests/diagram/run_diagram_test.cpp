@@ -88,6 +88,10 @@ TEST_F(RunDiagramTest, EachRunStartsFresh) {
   s.OpenFailure = "old.dat: gone";
   s.RectX = 200;
   s.RectY = 300;
+  // An automatic minimum accepted and a record filed.
+  s.AutoFitCurrent = s.FineTrialShown = s.MinimumFromAutoFit = 1;
+  s.MinimumAutoError = 0.5;
+  s.FileNamePadded = 1;
   // The tables as a longer file left them.
   SizeTables(s, 7);
   s.Deleted[2] = 1;
@@ -101,6 +105,10 @@ TEST_F(RunDiagramTest, EachRunStartsFresh) {
     flags += std::to_string(v) + " ";
   }
   EXPECT_EQ(flags, "0 0 0 1 0 0 0 0 0 0 0 0 14 51 93 ");
+  EXPECT_EQ(s.AutoFitCurrent + s.FineTrialShown + s.MinimumFromAutoFit, 0);
+  EXPECT_EQ(s.MinimumAutoError, 0);
+  // The name as this run shows it, not padded as the record left it.
+  EXPECT_TRUE(p.log.Has("text 539 50 \"algol.dat\""));
   EXPECT_EQ(s.OpenFailure, "");
   EXPECT_EQ(s.Deleted[2], 0);
   // Sized to this file: nothing of the longer one is left to reach.

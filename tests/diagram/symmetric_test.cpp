@@ -7,12 +7,14 @@
 
 #include "../results/recording_platform.h"
 #include "diagram/geometry.h"
+#include "diagram/key_loop.h"
 #include "platform/keys.h"
 
 namespace symdiag {
 namespace {
 
 using testing::MakeVCurve;
+using testing::RecordingPlatform;
 using testing::StateWith;
 
 // --- F3 ---
@@ -27,7 +29,8 @@ TEST(AddSymmetricDiagram, ReflectsEveryObservationAboutTheFaintestVisibleOne) {
   s->FaintestIndex = 3;
   s->KeyLoopFlag = 1;
 
-  AddSymmetricDiagram(*s);
+  RecordingPlatform p;
+  DispatchKey(*s, p, KeyKind::Extended, keys::kF3);
 
   EXPECT_EQ(s->SymmetricOn, 1);
   EXPECT_EQ(s->KeyLoopFlag, 0);
@@ -72,7 +75,8 @@ TEST(MoveSymmetricDiagram, RightStepsByTheWindowOfF3AndLeftByTheCurrentWindow) {
   const std::vector<double> before = {s->MirrorTime[1], s->MirrorTime[2], s->MirrorTime[3]};
 
   s->KeyLoopFlag = 1;
-  MoveSymmetricDiagram(*s, keys::kRight);
+  RecordingPlatform p;
+  DispatchKey(*s, p, KeyKind::Extended, keys::kRight);
   EXPECT_EQ(s->KeyLoopFlag, 0);
   for (int j = 1; j <= 3; ++j) EXPECT_EQ(s->MirrorTime[j], before[j - 1] + 1.0);
 
@@ -90,10 +94,15 @@ TEST(MoveSymmetricDiagram, OtherKeysMoveNothingAndAskForNoPass) {
   auto s = StateWith({0, 100, 509}, {10, 12, 10});
   AddSymmetricDiagram(*s);
   const double before = s->MirrorTime[1];
-  s->KeyLoopFlag = 1;
   MoveSymmetricDiagram(*s, keys::kUp);
   EXPECT_EQ(s->MirrorTime[1], before);
+  // Up and Down as the user presses them with the reflection shown.
+  RecordingPlatform p;
+  s->KeyLoopFlag = 1;
+  for (int scanCode : {keys::kUp, keys::kDown}) DispatchKey(*s, p, KeyKind::Extended, scanCode);
+  EXPECT_EQ(s->MirrorTime[1], before);
   EXPECT_EQ(s->KeyLoopFlag, 1);
+  EXPECT_TRUE(p.events.empty());
 }
 
 TEST(MoveSymmetricDiagram, FiveHundredNineRightPressesMoveTheCurveByTheWholeWindow) {
@@ -120,8 +129,11 @@ TEST(MoveSymmetricDiagram, FiveHundredNineRightPressesMoveTheCurveByTheWholeWind
 
 TEST(SwitchMirrorColour, TogglesBetweenYellowAndWhite) {
   auto s = StateWith({0, 1, 2}, {10, 12, 10});
+  AddSymmetricDiagram(*s);
   ASSERT_EQ(s->MirrorColour, 14);
-  SwitchMirrorColour(*s);
+  RecordingPlatform p;
+  s->KeyLoopFlag = 1;
+  DispatchKey(*s, p, KeyKind::Extended, keys::kF9);
   EXPECT_EQ(s->MirrorColour, 63);
   EXPECT_EQ(s->KeyLoopFlag, 0);
   SwitchMirrorColour(*s);
@@ -137,8 +149,10 @@ TEST(ReverseMainDiagram, NegatesTheMagnitudesAndTakesTheirWholeRange) {
   s->ViewMagMin = 10.5;
   s->ViewMagMax = 11.5;
   s->ViewTimeStart = 2;
+  s->KeyLoopFlag = 1;
 
-  ReverseMainDiagram(*s);
+  RecordingPlatform p;
+  DispatchKey(*s, p, KeyKind::Extended, keys::kF6);
   EXPECT_EQ(s->MagnitudesReversed, 1);
   EXPECT_EQ(s->KeyLoopFlag, 0);
   EXPECT_EQ(s->ObsMag[2], -12.5);
@@ -161,7 +175,7 @@ TEST(ReverseMainDiagram, NegatesTheMagnitudesAndTakesTheirWholeRange) {
 
 struct RestartCase {
   const char* name;
-  void (*action)(DiagramState&);
+  int scanCode;
   bool forgetsMirrorPoints;
   bool restoresDeleted;
   bool resetsView;
@@ -188,7 +202,8 @@ TEST_P(RestartTest, DropsEveryStageAtItsDepth) {
   s->RectX = 200;
   s->KeyLoopFlag = 1;
 
-  c.action(*s);
+  RecordingPlatform p;
+  DispatchKey(*s, p, KeyKind::Extended, c.scanCode);
 
   for (int flag :
        {s->SymmetricOn, s->MinimumAccepted, s->ResultsShown, s->LeftSideOpen, s->RightSideOpen,
@@ -218,12 +233,13 @@ TEST_P(RestartTest, DropsEveryStageAtItsDepth) {
   EXPECT_EQ(s->MirrorMag[1], 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, RestartTest,
-    ::testing::Values(RestartCase{"F5", BackBeforeSymmetric, true, false, false},
-                      RestartCase{"AltF5", BackAndRestoreDeleted, true, true, false},
-                      RestartCase{"Home", StartFromBeginning, false, true, true}),
-    [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Depths, RestartTest,
+                         ::testing::Values(RestartCase{"F5", keys::kF5, true, false, false},
+                                           RestartCase{"AltF5", keys::kAltF5, true, true, false},
+                                           RestartCase{"Home", keys::kHome, false, true, true}),
+                         [](const ::testing::TestParamInfo<RestartCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(StartFromBeginning, TakesTheMagnitudeRangeWithTheCurrentSign) {
   auto s = StateWith({1, 2, 3}, {10, 12, 11});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/key_loop.h"
 #include "diagram_test_support.h"
 #include "observations/diagram_state.h"
 #include "platform/keys.h"
@@ -28,12 +29,10 @@ class ToolModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ToolModes, FollowTheFunctionKeys) {
   const ModeCase& c = GetParam();
+  TestPlatform p;
   DiagramState s;
   s.KeyLoopFlag = 1;
-  for (int key : c.keys) {
-    if (key == keys::kF7) ToggleF7Mode(s);
-    if (key == keys::kF8) ToggleF8Mode(s);
-  }
+  for (int key : c.keys) DispatchKey(s, p, KeyKind::Extended, key);
   EXPECT_EQ(s.F7Mode, c.f7Mode);
   EXPECT_EQ(s.F8Mode, c.f8Mode);
   EXPECT_EQ(s.KeyLoopFlag, 1) << "switching the mode needs no pass";
@@ -78,7 +77,7 @@ TEST_P(ScaleKeys, ChangeTheWindowAndAskForAPass) {
   s.ViewMagMin = c.before.magMin;
   s.ViewMagMax = c.before.magMax;
   s.KeyLoopFlag = 1;
-  ArrowOnPlainDiagram(s, p, c.scanCode);
+  DispatchKey(s, p, KeyKind::Extended, c.scanCode);
   EXPECT_DOUBLE_EQ(s.ViewTimeStart, c.after.timeStart);
   EXPECT_DOUBLE_EQ(s.ViewTimeEnd, c.after.timeEnd);
   EXPECT_DOUBLE_EQ(s.ViewMagMin, c.after.magMin);
@@ -167,7 +166,7 @@ TEST_P(RectangleMoves, StopAtTheFrame) {
   s.ViewTimeEnd = 1;
   s.KeyLoopFlag = 1;
   PlaceRectangleCursor(s, p);
-  for (int i = 0; i < c.presses; ++i) ArrowOnPlainDiagram(s, p, c.scanCode);
+  for (int i = 0; i < c.presses; ++i) DispatchKey(s, p, KeyKind::Extended, c.scanCode);
   EXPECT_EQ(s.RectX, c.endX);
   EXPECT_EQ(s.RectY, c.endY);
   EXPECT_EQ(s.KeyLoopFlag, 1) << "the rectangle moves without a pass";
@@ -266,6 +265,7 @@ class DeleteInside : public ::testing::TestWithParam<DeleteCase> {};
 
 TEST_P(DeleteInside, TestsASquareOneWiderThanDrawn) {
   const DeleteCase& c = GetParam();
+  TestPlatform p;
   DiagramState s;
   s.RectX = 99;
   s.RectY = 93;
@@ -281,7 +281,7 @@ TEST_P(DeleteInside, TestsASquareOneWiderThanDrawn) {
   s.PlotY[2] = static_cast<std::int16_t>(c.y);
   s.InWindow[2] = c.inWindow;
   s.KeyLoopFlag = 1;
-  DeleteInsideRectangle(s);
+  DispatchKey(s, p, KeyKind::Extended, keys::kDel);
   EXPECT_EQ(s.Deleted[2], c.deleted ? 1 : 0);
   EXPECT_EQ(s.Deleted[1], 0);
   EXPECT_EQ(s.Deleted[3], 0);
@@ -391,7 +391,7 @@ TEST_P(TimeBandCut, DeletesTheStrictBandOnlyWhenDelEndsIt) {
   PressRepeated(p, keys::kRight, c.rights);
   PressRepeated(p, keys::kLeft, c.lefts);
   p.keys.insert(p.keys.end(), c.then.begin(), c.then.end());
-  CutTimeBand(s, p);
+  DispatchKey(s, p, KeyKind::Plain, keys::kCtrlK);
   EXPECT_EQ(DeletedTimes(s), c.deleted);
   EXPECT_EQ(s.Deleted[kAlreadyDeletedIndex], 1);
   EXPECT_EQ(s.KeyLoopFlag, 0) << "the end of a cut redraws the diagram";
@@ -432,12 +432,20 @@ TEST(TimeBandCutBand, TimesComeFromTheScaleOfTheWindow) {
   DiagramState& s = setup.s;
   s.ViewTimeStart = 1000;
   s.ViewTimeEnd = 1000 + 2 * 539;  // two units per pixel
+  // The line from x 99 five pixels left: the band between the times under
+  // x 94 and x 99, 1028 and 1038, both left out.
+  const std::vector<double> times = {1013.9, 1027.9, 1028, 1028.1, 1033, 1037.9, 1038, 1038.1};
+  s.ObsCount = static_cast<int>(times.size());
+  SizeTables(s, s.ObsCount);
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    s.ObsTime[i] = times[i - 1];
+    s.ObsMag[i] = 10.5;
+    s.InWindow[i] = 1;
+  }
   PressRepeated(setup.platform, keys::kLeft, 5);
   setup.platform.Press({keys::kExtended, keys::kDel});
-  CutTimeBand(s, setup.platform);
-  EXPECT_DOUBLE_EQ(s.TimePerPixel, 2);
-  EXPECT_DOUBLE_EQ(s.CutFrom, 1000 + 2 * (94 - 80));
-  EXPECT_DOUBLE_EQ(s.CutTo, 1000 + 2 * (99 - 80));
+  DispatchKey(s, setup.platform, KeyKind::Plain, keys::kCtrlK);
+  EXPECT_EQ(DeletedTimes(s), (std::set<double>{1028.1, 1033, 1037.9}));
 }
 
 // Columns of the frame's height that are white, between x0 and x1.
@@ -498,7 +506,7 @@ TEST(TimeBandCutLine, GrowsABandOfLinesAndWipesAtATurn) {
 // rectangle's middle is 6 pixels from its corner.
 struct ZoomCase {
   const char* name;
-  void (*action)(DiagramState&);
+  int key;
   int rectX;
   Window after;
   int rectXAfter;
@@ -509,6 +517,7 @@ class ZoomKeys : public ::testing::TestWithParam<ZoomCase> {};
 
 TEST_P(ZoomKeys, SetTheTimeWindowAndAskForAPass) {
   const ZoomCase& c = GetParam();
+  TestPlatform p;
   DiagramState s;
   s.ViewTimeStart = kWindow.timeStart;
   s.ViewTimeEnd = kWindow.timeEnd;
@@ -516,7 +525,7 @@ TEST_P(ZoomKeys, SetTheTimeWindowAndAskForAPass) {
   s.ViewMagMax = kWindow.magMax;
   s.RectX = c.rectX;
   s.KeyLoopFlag = 1;
-  c.action(s);
+  DispatchKey(s, p, KeyKind::Plain, c.key);
   EXPECT_DOUBLE_EQ(s.ViewTimeStart, c.after.timeStart);
   EXPECT_DOUBLE_EQ(s.ViewTimeEnd, c.after.timeEnd);
   EXPECT_DOUBLE_EQ(s.ViewMagMin, c.after.magMin);
@@ -532,14 +541,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The middle of the axis, x 349.5, is 150; the rectangle's middle at
         // x 349 is half a pixel before it. A quarter of 100 about that time.
         ZoomCase{"PlusHalfAPixelBeforeTheMiddle",
-                 ZoomInAtCursor,
+                 keys::kPlus,
                  343,
                  {137.5 - 0.5 * 100 / 539.0, 162.5 - 0.5 * 100 / 539.0, 10, 12},
                  344,
                  247},
-        ZoomCase{"PlusAtTheStartOfTheAxis", ZoomInAtCursor, 74, {87.5, 112.5, 10, 12}, 344, 247},
-        ZoomCase{"PlusAtTheEndOfTheAxis", ZoomInAtCursor, 613, {187.5, 212.5, 10, 12}, 344, 247},
-        ZoomCase{"MinusAboutTheMiddle", ZoomOut, 74, {-50, 350, 10, 12}, 74, 93}),
+        ZoomCase{"PlusAtTheStartOfTheAxis", keys::kPlus, 74, {87.5, 112.5, 10, 12}, 344, 247},
+        ZoomCase{"PlusAtTheEndOfTheAxis", keys::kPlus, 613, {187.5, 212.5, 10, 12}, 344, 247},
+        ZoomCase{"MinusAboutTheMiddle", keys::kMinus, 74, {-50, 350, 10, 12}, 74, 93}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZoomKeys, PlusThenMinusGivesTheSpanBack) {
@@ -564,6 +573,7 @@ class FitMagnitudes : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitMagnitudes, LookAtTheObservationsOfTheTimeWindow) {
   const FitCase& c = GetParam();
+  TestPlatform p;
   DiagramState s;
   s.ObsCount = static_cast<int>(c.times.size());
   SizeTables(s, s.ObsCount);
@@ -577,7 +587,7 @@ TEST_P(FitMagnitudes, LookAtTheObservationsOfTheTimeWindow) {
   s.ViewMagMin = 11;
   s.ViewMagMax = 11.5;
   s.KeyLoopFlag = 1;
-  FitMagnitudesToTimeWindow(s);
+  DispatchKey(s, p, KeyKind::Plain, keys::kAsterisk);
   EXPECT_DOUBLE_EQ(s.ViewTimeStart, c.after.timeStart);
   EXPECT_DOUBLE_EQ(s.ViewTimeEnd, c.after.timeEnd);
   EXPECT_DOUBLE_EQ(s.ViewMagMin, c.after.magMin);

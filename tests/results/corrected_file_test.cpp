@@ -13,8 +13,10 @@
 #include "../support/scratch_dir.h"
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "diagram/key_loop.h"
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
+#include "platform/keys.h"
 
 namespace symdiag {
 namespace {
@@ -217,7 +219,7 @@ TEST(CorrectedData, SaysSoOnTheScreenAndTheRunGoesOn) {
   run.s.SymmetricOn = 1;
   run.s.MinimumAccepted = 1;
   run.s.ResultsShown = 1;
-  run.Write();
+  DispatchKey(run.s, run.platform, KeyKind::Plain, keys::kCtrlF);
   EXPECT_TRUE(run.platform.log.Has(kSentLine));
   EXPECT_TRUE(run.platform.log.Starting("tone").empty());
   EXPECT_EQ(run.s.KeyLoopFlag, 1);

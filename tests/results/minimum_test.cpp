@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/key_loop.h"
 #include "diagram/symmetric.h"
 #include "observations/visibility.h"
 #include "platform/keys.h"
@@ -40,7 +41,8 @@ void Press(DiagramState& s, int scanCode, int times) {
 TEST(AcceptMinimum, WithoutAMoveTheMinimumIsTheAxisExactly) {
   auto s = SymmetricVCurve();
   s->KeyLoopFlag = 1;
-  AcceptMinimum(*s);
+  RecordingPlatform p;
+  DispatchKey(*s, p, KeyKind::Extended, keys::kF4);
   EXPECT_EQ(s->TimeOfMinimum, kMiddle);
   EXPECT_EQ(s->TimeOfMinimum, s->AxisTime);
   EXPECT_EQ(s->TrialMinimum, kMiddle);
@@ -63,13 +65,14 @@ TEST(AcceptMinimum, IsIgnoredWhileASideIsOpenOrWithoutTheSymmetricDiagram) {
   AcceptMinimum(*s);
   Press(*s, keys::kRight, 4);
   s->KeyLoopFlag = 1;
-  AcceptMinimum(*s);  // F4 twice in a row
+  RecordingPlatform p;
+  DispatchKey(*s, p, KeyKind::Extended, keys::kF4);  // F4 twice in a row
   EXPECT_EQ(s->TimeOfMinimum, kMiddle);
   EXPECT_EQ(s->KeyLoopFlag, 1);
 
   auto plain = StateWith({1, 2, 3}, {10, 12, 10});
   plain->KeyLoopFlag = 1;
-  AcceptMinimum(*plain);
+  DispatchKey(*plain, p, KeyKind::Extended, keys::kF4);
   EXPECT_EQ(plain->MinimumAccepted, 0);
   EXPECT_EQ(plain->KeyLoopFlag, 1);
 }
@@ -107,7 +110,7 @@ TEST(ConfirmSides, AtTheAcceptedPositionLeftIsAcceptedWithNoErrorAndRightIsRefus
   s->RightSideError = 8;
   s->KeyLoopFlag = 1;
 
-  ConfirmLeftSide(*s, p);
+  DispatchKey(*s, p, KeyKind::Extended, keys::kPgUp);
   EXPECT_EQ(s->LeftErrorConfirmed, 1);
   EXPECT_EQ(s->LeftSideMinimum, kMiddle);
   EXPECT_EQ(s->LeftSideError, 0);
@@ -120,7 +123,7 @@ TEST(ConfirmSides, AtTheAcceptedPositionLeftIsAcceptedWithNoErrorAndRightIsRefus
   EXPECT_TRUE(p.Tones().empty());
 
   p.Forget();
-  ConfirmRightSide(*s, p);
+  DispatchKey(*s, p, KeyKind::Extended, keys::kPgDn);
   EXPECT_EQ(p.Tones(), std::vector<std::string>{"tone 200 500"});
   EXPECT_TRUE(p.Texts().empty());
   EXPECT_EQ(s->RightErrorConfirmed, 0);
@@ -194,7 +197,7 @@ TEST_P(ConfirmIgnoredTest, DoesNothingAndSaysNothing) {
   GetParam().prepare(*s);
   s->LeftSideMinimum = 7;
   s->KeyLoopFlag = 1;
-  ConfirmLeftSide(*s, p);
+  DispatchKey(*s, p, KeyKind::Extended, keys::kPgUp);
   EXPECT_EQ(s->LeftSideMinimum, 7);
   EXPECT_EQ(s->LeftErrorConfirmed, 0);
   EXPECT_TRUE(p.events.empty());
@@ -252,7 +255,7 @@ TEST_P(ShowObservationValuesTest, ReadsOutOnlyASingleVisibleObservationUnderTheC
   p.keys = {keys::kExtended, keys::kUp, 'x'};
   s->KeyLoopFlag = 1;
 
-  ShowObservationValues(*s, p);
+  DispatchKey(*s, p, KeyKind::Extended, keys::kAltN);
 
   if (c.shown == 0) {
     EXPECT_TRUE(p.events.empty());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "diagram/key_loop.h"
+#include "platform/keys.h"
 #include "recording_platform.h"
 
 namespace symdiag {
@@ -49,7 +51,7 @@ TEST(ShowResults, DrawsTheResultsAndKeepsTheTextsOfTheReports) {
   auto s = CompleteDetermination();
   RecordingPlatform p;
   s->KeyLoopFlag = 1;
-  ShowResults(*s, p);
+  DispatchKey(*s, p, KeyKind::Extended, keys::kF10);
 
   EXPECT_EQ(Screen(p), (std::vector<std::string>{
                            "clear",
