@@ -6,6 +6,7 @@
 #include "diagram/key_loop.h"
 #include "diagram/symmetric.h"
 #include "observations/reader.h"
+#include "observations/screen_layout.h"
 #include "observations/visibility.h"
 #include "platform/names.h"
 #include "results/report.h"
@@ -21,8 +22,8 @@ namespace {
 void ResetRunState(DiagramState& s) {
   s.DiagramActive = 1;
   s.RunResult = 100;
-  s.RectX = 51;
-  s.RectY = 93;
+  s.RectX = ScreenLayout::cursorStart.x;
+  s.RectY = ScreenLayout::cursorStart.y;
   s.F7Mode = 1;
   s.F8Mode = 0;
   s.MirrorColour = 14;

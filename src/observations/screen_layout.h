@@ -51,6 +51,9 @@ struct ScreenLayout {
   // The accepted minimum, just above the frame.
   ScreenPoint minimumLabel{80, 37};
   ScreenPoint minimumText{140, 37};
+  // Where the rectangle cursor stands when a run starts: at the frame's
+  // left edge, below the plot's top.
+  static constexpr ScreenPoint cursorStart{51, 93};
   // The file name, inside the frame's top right corner (on the results
   // screen too).
   ScreenPoint fileName;  // (MaxX - 100, 50)
