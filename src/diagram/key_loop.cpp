@@ -60,6 +60,14 @@ bool SymmetricHidden(const DiagramState& s) {
 bool BothSidesClosed(const DiagramState& s) {
   return s.SymmetricOn == 1 && s.LeftSideOpen == 0 && s.RightSideOpen == 0;
 }
+// A side takes its limit while it is open with its mark shown and the
+// results are not on the screen.
+bool LeftSideConfirmable(const DiagramState& s) {
+  return s.LeftSideOpen == 1 && s.LeftMarkOn == 1 && s.ResultsShown == 0;
+}
+bool RightSideConfirmable(const DiagramState& s) {
+  return s.RightSideOpen == 1 && s.RightMarkOn == 1 && s.ResultsShown == 0;
+}
 
 // --- the actions: the others' by their own names, through adapters to the
 // one signature of the table, and the ones of this subject. An action that
@@ -126,8 +134,8 @@ constexpr auto kCommands = std::to_array<Command>({
     {kExt, kAltP, ResultsReportable, OnScreen<PrintResults>, Redraw::No},
     {kExt, kF9, SymmetricShown, OnState<SwitchMirrorColour>, Redraw::Yes},
     {kExt, kF10, Always, OnScreen<ShowResults>, Redraw::No},
-    {kExt, kPgUp, Always, OnScreen<ConfirmLeftSide>, Redraw::No},
-    {kExt, kPgDn, Always, OnScreen<ConfirmRightSide>, Redraw::No},
+    {kExt, kPgUp, LeftSideConfirmable, OnScreen<ConfirmLeftSide>, Redraw::No},
+    {kExt, kPgDn, RightSideConfirmable, OnScreen<ConfirmRightSide>, Redraw::No},
     {kExt, kF3, SymmetricHidden, OnState<AddSymmetricDiagram>, Redraw::Yes},
     {kExt, kF4, BothSidesClosed, OnState<AcceptMinimum>, Redraw::Yes},
     {kExt, kF6, SymmetricHidden, OnState<ReverseMainDiagram>, Redraw::Yes},

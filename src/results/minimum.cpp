@@ -46,7 +46,6 @@ void AcceptMinimum(DiagramState& s) {
 }
 
 void ConfirmLeftSide(DiagramState& s, Platform& p) {
-  if (s.LeftSideOpen != 1 || s.ResultsShown != 0 || s.LeftMarkOn != 1) return;
   const double position = CurrentTrialMinimum(s);
   // A limit later than the minimum is refused and must not feed the results.
   if (!(position <= s.TimeOfMinimum)) {
@@ -60,7 +59,6 @@ void ConfirmLeftSide(DiagramState& s, Platform& p) {
 }
 
 void ConfirmRightSide(DiagramState& s, Platform& p) {
-  if (s.RightSideOpen != 1 || s.ResultsShown != 0 || s.RightMarkOn != 1) return;
   const double position = CurrentTrialMinimum(s);
   // The accepted position itself is a left-side limit, never a right-side one.
   if (!(position > s.TimeOfMinimum)) {

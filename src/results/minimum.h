@@ -10,8 +10,11 @@ namespace symdiag {
 
 // F4, bound only with the symmetric diagram shown and both sides closed.
 void AcceptMinimum(DiagramState& s);
-void ConfirmLeftSide(DiagramState& s, Platform& p);   // PgUp
-void ConfirmRightSide(DiagramState& s, Platform& p);  // PgDn
+// PgUp and PgDn, bound only while their side is open with its mark shown
+// and no results are on the screen: the trial minimum becomes the side's
+// limit, or a tone when it lies on the wrong side of the minimum.
+void ConfirmLeftSide(DiagramState& s, Platform& p);
+void ConfirmRightSide(DiagramState& s, Platform& p);
 // Alt+N: true when it read out an observation and waited for a key; then a
 // pass follows.
 bool ShowObservationValues(DiagramState& s, Platform& p);

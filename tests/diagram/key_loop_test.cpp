@@ -12,6 +12,7 @@
 #include "diagram/symmetric.h"
 #include "diagram_test_support.h"
 #include "platform/keys.h"
+#include "results/minimum.h"
 
 namespace symdiag {
 namespace {
@@ -111,8 +112,11 @@ TEST(CommandTable, BindsEachKeyUnderItsCondition) {
       {E, keys::kF9, Plain, false, Redraw::No},
       {E, keys::kF9, Symmetric, true, Redraw::Yes},
       {E, keys::kF10, Plain, true, Redraw::No},
-      {E, keys::kPgUp, Plain, true, Redraw::No},
-      {E, keys::kPgDn, Symmetric, true, Redraw::No},
+      {E, keys::kPgUp, Plain, false, Redraw::No},
+      {E, keys::kPgUp, SideOpen, true, Redraw::No},
+      {E, keys::kPgUp, ResultsOnly, false, Redraw::No},
+      {E, keys::kPgDn, Symmetric, false, Redraw::No},
+      {E, keys::kPgDn, SideOpen, false, Redraw::No},  // only the left side is open here
       {E, keys::kF3, Plain, true, Redraw::Yes},
       {E, keys::kF3, Symmetric, false, Redraw::No},
       {E, keys::kF4, Plain, false, Redraw::No},
@@ -156,7 +160,7 @@ TEST(CommandTable, BindsEachKeyUnderItsCondition) {
                  " in setup " + setupNames[c.setup]);
     DiagramState s;
     s.SymmetricOn = c.setup == Plain ? 0 : 1;
-    s.LeftSideOpen = c.setup == SideOpen ? 1 : 0;
+    s.LeftSideOpen = s.LeftMarkOn = c.setup == SideOpen ? 1 : 0;
     s.ResultsShown = (c.setup == ResultsOnly || c.setup == ResultsDone) ? 1 : 0;
     s.ResultsComplete = c.setup == ResultsDone ? 1 : 0;
     const Command* row = FindCommand(s, c.kind, c.code);
@@ -167,10 +171,10 @@ TEST(CommandTable, BindsEachKeyUnderItsCondition) {
   }
 }
 
-// The three states a row's condition can ask for, each as the keys leave
-// it: the plain diagram, the symmetric diagram (no side open), and results
-// that passed their test.
-enum class Stage { Plain, Symmetric, Results };
+// The states a row's condition can ask for, each as the keys leave it: the
+// plain diagram, the symmetric diagram (no side open), the minimum accepted
+// (both sides open), and results that passed their test.
+enum class Stage { Plain, Symmetric, Minimum, Results };
 
 void DrawStage(DiagramState& s, TestPlatform& p, Stage stage) {
   OpenScreen(s, p);
@@ -178,6 +182,7 @@ void DrawStage(DiagramState& s, TestPlatform& p, Stage stage) {
   s.DiagramActive = 1;
   LoadObservations(s, {{0.0, 10.0}, {3.0, 12.0}, {6.0, 11.0}});
   if (stage != Stage::Plain) AddSymmetricDiagram(s);
+  if (stage == Stage::Minimum) AcceptMinimum(s);
   if (stage == Stage::Results) s.ResultsShown = s.ResultsComplete = 1;
   DrawDiagram(s, p);
 }
@@ -192,7 +197,7 @@ TEST(CommandTable, EachRowGetsThePassItsColumnSays) {
     SCOPED_TRACE(::testing::PrintToString(row.kind) + " " + test::KeyName(row.kind, row.code) +
                  " " + ::testing::PrintToString(row.redraw));
     bool dispatched = false;
-    for (Stage stage : {Stage::Plain, Stage::Symmetric, Stage::Results}) {
+    for (Stage stage : {Stage::Plain, Stage::Symmetric, Stage::Minimum, Stage::Results}) {
       TestPlatform p;
       DiagramState s;
       DrawStage(s, p, stage);
