@@ -4,12 +4,11 @@
 
 #include <cmath>
 #include <cstddef>
-#include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "key_queue_platform.h"
 #include "observations/diagram_state.h"
 #include "platform/font8x8.h"
 #include "platform/keys.h"
@@ -129,33 +128,6 @@ TEST(Visibility, NegatedMagnitudesFollowTheSameRules) {
 
 // --- the no-data screen ---
 
-// The scripted platform cannot run out of input at a key read (it ends the
-// program instead); this one returns the end-of-input code after its keys.
-class EndingInputPlatform : public Platform {
- public:
-  explicit EndingInputPlatform(std::vector<int> keys) : keys_(std::move(keys)) {}
-
-  void TextColor(int) override {}
-  void TextBackground(int) override {}
-  void ClrScr() override {}
-  void GotoXY(int, int) override {}
-  void Write(std::string_view) override {}
-  std::optional<std::string> ReadLine() override { return std::nullopt; }
-  DateTime Now() override { return {}; }
-
- protected:
-  void OpenGraphicsScreen(int, int, std::string_view) override {}
-  void CloseGraphicsScreen() override {}
-  void EnterTextMode() override {}
-  int ReadKeyCode() override { return next_ < keys_.size() ? keys_[next_++] : keys::kEndOfInput; }
-  void SoundTone(int, int) override {}
-  void Wait(int) override {}
-
- private:
-  std::vector<int> keys_;
-  std::size_t next_ = 0;
-};
-
 bool CellShowsGlyph(const Framebuffer& fb, int x, int y, const Glyph& glyph) {
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 8; ++column) {
@@ -246,7 +218,8 @@ class NoDataScreenEnds : public ::testing::TestWithParam<EndingKeys> {};
 
 TEST_P(NoDataScreenEnds, LeavesTheRunWithTheMessageOnScreen) {
   DiagramState s = ZoomedState();
-  EndingInputPlatform p(GetParam().keys);
+  testing::KeyQueuePlatform p(testing::KeyQueuePlatform::WhenEmpty::EndOfInput);
+  p.Press(GetParam().keys);
   ShowOver(s, p);
   const Framebuffer& fb = p.Gfx().Screen();
   EXPECT_EQ(TextOnScreen(fb, 100, 100, kLine1.size()), kLine1);
