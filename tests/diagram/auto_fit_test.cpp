@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "../results/recording_platform.h"
 #include "diagram/key_loop.h"
 #include "diagram/symmetric.h"
 #include "platform/keys.h"
+#include "recording_platform.h"
 
 namespace symdiag {
 namespace {

@@ -4,15 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "../support/key_printers.h"
-#include "../support/scratch_dir.h"
 #include "diagram/drawing.h"
 #include "diagram/symmetric.h"
+#include "diagram_states.h"
 #include "diagram_test_support.h"
+#include "key_printers.h"
 #include "platform/keys.h"
 #include "results/minimum.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {
@@ -173,17 +175,24 @@ TEST(CommandTable, BindsEachKeyUnderItsCondition) {
 
 // The states a row's condition can ask for, each as the keys leave it: the
 // plain diagram, the symmetric diagram (no side open), the minimum accepted
-// (both sides open), and results that passed their test.
+// (both sides open), and a determination whose results passed their test.
 enum class Stage { Plain, Symmetric, Minimum, Results };
 
 void DrawStage(DiagramState& s, TestPlatform& p, Stage stage) {
+  if (stage == Stage::Results) {
+    testing::Determination d;
+    d.times = {0.0, 3.0, 6.0};
+    d.mags = {10.0, 12.0, 11.0};
+    d.timeOfMinimum = 3.0;
+    s = std::move(*testing::CompletedDetermination(d));
+  } else {
+    LoadObservations(s, {{0.0, 10.0}, {3.0, 12.0}, {6.0, 11.0}});
+    if (stage != Stage::Plain) AddSymmetricDiagram(s);
+    if (stage == Stage::Minimum) AcceptMinimum(s);
+  }
   OpenScreen(s, p);
   s.FileName = "algol.dat";
   s.DiagramActive = 1;
-  LoadObservations(s, {{0.0, 10.0}, {3.0, 12.0}, {6.0, 11.0}});
-  if (stage != Stage::Plain) AddSymmetricDiagram(s);
-  if (stage == Stage::Minimum) AcceptMinimum(s);
-  if (stage == Stage::Results) s.ResultsShown = s.ResultsComplete = 1;
   DrawDiagram(s, p);
 }
 

@@ -5,17 +5,20 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
-#include "../support/scratch_dir.h"
 #include "base/errors.h"
+#include "diagram_states.h"
 #include "diagram_test_support.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {
 
 using test::TestPlatform;
+using testing::CompletedDetermination;
 using testing::ReadAll;
 using testing::ScratchWorkDir;
 
@@ -46,7 +49,7 @@ class RunDiagramTest : public ::testing::Test {
 
 TEST_F(RunDiagramTest, StartsGraphicsAndEndsWithEnd) {
   EXPECT_EQ(Run(kThreeObservations, {0, keys::kEnd}), 100);
-  EXPECT_EQ(p.caption, "algol.dat");
+  EXPECT_EQ(p.Caption(), "algol.dat");
   EXPECT_TRUE(p.log.Has("graph open 640 480"));
   EXPECT_EQ(p.log.lines.back(), "graph close");
   EXPECT_EQ(s.MaxX, 639);
@@ -75,15 +78,11 @@ TEST_F(RunDiagramTest, EscOnThePlainDiagramEndsTheRun) {
 }
 
 TEST_F(RunDiagramTest, EachRunStartsFresh) {
-  s.MinimumAccepted = 1;
-  s.ResultsShown = 1;
-  s.ResultsComplete = 1;
-  s.SymmetricOn = 1;
+  // The earlier run carried its determination through to the results.
+  s = std::move(*CompletedDetermination());
   s.F7Mode = 0;
   s.F8Mode = 1;
   s.MirrorColour = 63;
-  s.LeftSideOpen = s.LeftMarkOn = s.LeftErrorConfirmed = 1;
-  s.RightSideOpen = s.RightMarkOn = s.RightErrorConfirmed = 1;
   s.MagnitudesReversed = 1;
   s.OpenFailure = "old.dat: gone";
   s.RectX = 200;

@@ -5,14 +5,16 @@
 #include <cstring>
 #include <vector>
 
-#include "../results/recording_platform.h"
 #include "diagram/geometry.h"
 #include "diagram/key_loop.h"
 #include "platform/keys.h"
+#include "recording_platform.h"
 
 namespace symdiag {
 namespace {
 
+using testing::CompletedDetermination;
+using testing::Determination;
 using testing::MakeVCurve;
 using testing::RecordingPlatform;
 using testing::StateWith;
@@ -185,12 +187,11 @@ class RestartTest : public ::testing::TestWithParam<RestartCase> {};
 
 TEST_P(RestartTest, DropsEveryStageAtItsDepth) {
   const RestartCase& c = GetParam();
-  auto s = StateWith({1, 2, 3, 4, 5}, {10, 11, 13, 12, 9});
-  AddSymmetricDiagram(*s);
-  s->MinimumAccepted = s->ResultsShown = 1;
-  s->LeftSideOpen = s->RightSideOpen = s->LeftMarkOn = s->RightMarkOn = 1;
-  s->LeftErrorConfirmed = s->RightErrorConfirmed = 1;
-  s->Deleted[4] = 1;
+  Determination d;
+  d.times = {1, 2, 3, 4, 5};
+  d.mags = {10, 11, 13, 12, 9};
+  d.deleted = {4};
+  auto s = CompletedDetermination(d);
   s->ViewTimeStart = 2;
   s->ViewTimeEnd = 4;
   s->ViewMagMin = 10.5;

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "../diagram/diagram_test_support.h"
-#include "../support/scratch_dir.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "diagram/key_loop.h"
+#include "diagram_test_support.h"
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
 #include "platform/keys.h"
+#include "scratch_dir.h"
 
 namespace symdiag {
 namespace {

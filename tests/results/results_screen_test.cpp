@@ -12,26 +12,19 @@
 namespace symdiag {
 namespace {
 
+using testing::ConfirmedDetermination;
+using testing::Determination;
 using testing::RecordingPlatform;
-using testing::StateWith;
 using testing::TextAt;
 
-// A determination with both sides confirmed, as F10 finds it.
-std::unique_ptr<DiagramState> CompleteDetermination() {
-  auto s = StateWith({2450100.1234, 2450100.25, 2450123.5, 2450150.5678, 2450151.0},
-                     {11, 11.5, 12, 11.5, 11});
+// A determination with both sides confirmed, as F10 finds it; the first and
+// the last observation are outside the window.
+std::unique_ptr<DiagramState> ConfirmedWithEndsOutside() {
+  Determination d;
+  d.times = {2450100.1234, 2450100.25, 2450123.5, 2450150.5678, 2450151.0};
+  auto s = ConfirmedDetermination(d);
   s->InWindow[1] = 0;
   s->InWindow[5] = 0;
-  s->FileName = "ALGOL.PRI";
-  s->SymmetricOn = s->MinimumAccepted = 1;
-  s->LeftSideOpen = s->RightSideOpen = s->LeftMarkOn = s->RightMarkOn = 1;
-  s->LeftErrorConfirmed = s->RightErrorConfirmed = 1;
-  s->TimeOfMinimum = 2450123.4567;
-  s->LeftSideError = 0.002;
-  s->RightSideError = 0.004;
-  s->WindowCount = 45;
-  s->CountBefore = 22;
-  s->CountAfter = 23;
   return s;
 }
 
@@ -48,7 +41,7 @@ std::vector<std::string> Screen(const RecordingPlatform& p) {
 }
 
 TEST(ShowResults, DrawsTheResultsAndKeepsTheTextsOfTheReports) {
-  auto s = CompleteDetermination();
+  auto s = ConfirmedWithEndsOutside();
   RecordingPlatform p;
   s->KeyLoopFlag = 1;
   DispatchKey(*s, p, KeyKind::Extended, keys::kF10);
@@ -93,7 +86,7 @@ TEST(ShowResults, DrawsTheResultsAndKeepsTheTextsOfTheReports) {
 }
 
 TEST(ShowResults, BeforeBothSidesAreConfirmedOnlyTheToneAnswers) {
-  auto s = CompleteDetermination();
+  auto s = ConfirmedWithEndsOutside();
   s->RightErrorConfirmed = 0;
   s->MinimumText = "earlier";
   s->ResultsComplete = 1;  // from an earlier F10
@@ -106,7 +99,7 @@ TEST(ShowResults, BeforeBothSidesAreConfirmedOnlyTheToneAnswers) {
 }
 
 TEST(ShowResults, WithNoObservationShownTheFormerSpanStays) {
-  auto s = CompleteDetermination();
+  auto s = ConfirmedWithEndsOutside();
   for (int i = 1; i <= s->ObsCount; ++i) s->InWindow[i] = 0;
   s->FirstObsTime = 1.5;
   s->LastObsTime = 2.5;
@@ -131,7 +124,7 @@ class ResultFormattingTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(ResultFormattingTest, ScreenAndKeptTexts) {
   const KindCase& c = GetParam();
-  auto s = CompleteDetermination();
+  auto s = ConfirmedWithEndsOutside();
   s->TimeOfMinimum = c.timeOfMinimum;
   s->LeftSideError = s->RightSideError = c.errorLimit;
   RecordingPlatform p;

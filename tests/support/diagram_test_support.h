@@ -57,16 +57,13 @@ class TestPlatform : public testing::KeyQueuePlatform {
   }
 
   LineLog log;
-  // The caption the graphics screen was opened with.
-  std::string caption;
   // The graphics screen fails to open, as without a display.
   bool failToOpen = false;
 
  protected:
-  void OpenGraphicsScreen(int width, int height, std::string_view c) override {
+  void OpenGraphicsScreen(int width, int height, std::string_view caption) override {
     if (failToOpen) throw GraphicsUnavailable("no display");
-    KeyQueuePlatform::OpenGraphicsScreen(width, height, c);
-    caption = std::string(c);
+    KeyQueuePlatform::OpenGraphicsScreen(width, height, caption);
   }
 };
 
