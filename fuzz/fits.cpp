@@ -18,27 +18,15 @@ extern "C" const char* __asan_default_options() {
   return "allocator_may_return_null=1";
 }
 
-namespace {
-
-struct FitsTarget {
-  symdiag::testing::ScratchDir scratch{"fuzz-fits"};
-  const std::string inputPath = (scratch.Path() / "input.fits").string();
-};
-
-const FitsTarget& Target() {
-  static const FitsTarget target;
-  return target;
-}
-
-}  // namespace
+using Input = symdiag::fuzzing::ProcessKept<symdiag::fuzzing::ScratchInput>;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Target();
+  Input::Make("fuzz-fits", "input.fits");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   symdiag::fuzzing::RunDataFileInput(std::string_view(reinterpret_cast<const char*>(data), size), 0,
-                                     Target().inputPath);
+                                     Input::Get().path);
   return 0;
 }

@@ -9,27 +9,22 @@
 
 namespace {
 
+// The monkey's files live in the target's scratch directory.
 struct KeysTarget {
   symdiag::testing::ScratchDir scratch{"fuzz-keys"};
   symdiag::fuzzing::Monkey monkey{
       scratch.Path(), symdiag::fuzzing::MonkeyFixtures(SYMDIAG_EXAMPLES, SYMDIAG_TEST_DATA)};
 };
-
-// libFuzzer's entry points carry no context: the target is made once per
-// process, at the first call.
-KeysTarget& Target() {
-  static KeysTarget target;
-  return target;
-}
+using Target = symdiag::fuzzing::ProcessKept<KeysTarget>;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Target();
+  Target::Make();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Target().monkey.Run(std::span<const std::uint8_t>(data, size));
+  Target::Get().monkey.Run(std::span<const std::uint8_t>(data, size));
   return 0;
 }

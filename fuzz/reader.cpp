@@ -8,28 +8,14 @@
 #include "fuzz_target.h"
 #include "reader_input.h"
 
-namespace {
-
-struct ReaderTarget {
-  symdiag::testing::ScratchDir scratch{"fuzz-reader"};
-  const std::string inputPath = (scratch.Path() / "input.dat").string();
-};
-
-// libFuzzer's entry points carry no context: the target is made once per
-// process, at the first call.
-const ReaderTarget& Target() {
-  static const ReaderTarget target;
-  return target;
-}
-
-}  // namespace
+using Input = symdiag::fuzzing::ProcessKept<symdiag::fuzzing::ScratchInput>;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Target();
+  Input::Make("fuzz-reader", "input.dat");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  symdiag::fuzzing::RunReaderInput(std::span<const std::uint8_t>(data, size), Target().inputPath);
+  symdiag::fuzzing::RunReaderInput(std::span<const std::uint8_t>(data, size), Input::Get().path);
   return 0;
 }
