@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../../fuzz/diagram_input.h"
@@ -20,6 +21,14 @@
 #include "../../fuzz/numbers_input.h"
 #include "../../fuzz/reader_input.h"
 #include "hardening_support.h"
+
+// A FITS input claiming an absurd size makes CFITSIO ask for more memory
+// than any system gives; outside the sanitizer the allocation fails and the
+// file is refused. The sanitizer must answer the same way (as in the
+// fuzz_fits target) instead of stopping.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
 
 namespace symdiag::hardening {
 namespace {
@@ -66,6 +75,15 @@ TEST(FuzzRegression, ReaderInputs) {
   ScratchCwd cwd;
   ReplayAll("reader", [&](std::span<const std::uint8_t> bytes) {
     fuzzing::RunReaderInput(bytes, (cwd.Path() / "input.dat").string());
+  });
+}
+
+TEST(FuzzRegression, FitsInputs) {
+  ScratchCwd cwd;
+  ReplayAll("fits", [&](std::span<const std::uint8_t> bytes) {
+    fuzzing::RunDataFileInput(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0,
+        (cwd.Path() / "input.fits").string());
   });
 }
 
