@@ -23,16 +23,16 @@ double MedianSpacing(std::span<const double> t) {
 ObservedCurve::ObservedCurve(std::span<const double> t, std::span<const double> y)
     : t_(t), y_(y), slope_(t.size(), 0.0) {
   spacing_ = MedianSpacing(t);
-  gapLimit_ = kGapFactor * spacing_;
+  const double gapLimit = kGapFactor * spacing_;
   const int n = Size();
   // Gap-free stretches: stretchStart[i] and stretchEnd[i] bound the one of i.
   std::vector<int> stretchStart(t.size(), 0);
   for (int i = 1; i < n; ++i) {
-    stretchStart[i] = (t_[i] - t_[i - 1] > gapLimit_) ? i : stretchStart[i - 1];
+    stretchStart[i] = (t_[i] - t_[i - 1] > gapLimit) ? i : stretchStart[i - 1];
   }
   std::vector<int> stretchEnd(t.size(), n - 1);
   for (int i = n - 2; i >= 0; --i) {
-    stretchEnd[i] = (t_[i + 1] - t_[i] > gapLimit_) ? i : stretchEnd[i + 1];
+    stretchEnd[i] = (t_[i + 1] - t_[i] > gapLimit) ? i : stretchEnd[i + 1];
   }
   const double halfWidth = n > 1 ? (t_[n - 1] - t_[0]) / kSlopeSpanFraction : 0.0;
   // Sums from the first observation on, times counted from the first, so
@@ -70,7 +70,7 @@ ObservedCurve::ObservedCurve(std::span<const double> t, std::span<const double> 
   inverseStep_.assign(t.size(), 0.0);
   for (int k = 0; k + 1 < n; ++k) {
     const double dt = t_[k + 1] - t_[k];
-    inverseStep_[k] = dt > gapLimit_ ? -1.0 : (dt > 0 ? 1.0 / dt : 0.0);
+    inverseStep_[k] = dt > gapLimit ? -1.0 : (dt > 0 ? 1.0 / dt : 0.0);
   }
 }
 

@@ -1,8 +1,8 @@
 // The observed curve as the automatic timing sees it: the observations in
 // ascending time, their median spacing, the gaps no interpolation may cross,
 // the curve between two observations (linear), and its slopes smoothed over
-// neighbouring observations. Also the least-squares parabola that both
-// timing methods read their curvature from. Pure computation on arrays.
+// neighbouring observations. Also the least-squares parabola the symmetric
+// fit reads its curvature from. Pure computation on arrays.
 #pragma once
 
 #include <span>
@@ -42,9 +42,9 @@ class ObservedCurve {
   // Given:  t  times in ascending order (days); y  magnitudes (or any value
   //            the eclipse changes), y[i] observed at t[i]; same length.
   // Notes:  the spans must outlive the curve. Slopes are the least-squares
-  //         slopes over up to kSlopeHalfWidth neighbours on each side within
-  //         the observation's gap-free stretch: within 1/kSlopeSpanFraction of
-  //         the time range, at least kSlopeHalfWidth on each side.
+  //         slopes over the neighbours within 1/kSlopeSpanFraction of the
+  //         time range on each side, but at least kSlopeHalfWidth on each
+  //         side, never beyond the observation's gap-free stretch.
   ObservedCurve(std::span<const double> t, std::span<const double> y);
 
   int Size() const { return static_cast<int>(t_.size()); }
@@ -53,8 +53,6 @@ class ObservedCurve {
   double First() const { return t_.front(); }
   double Last() const { return t_.back(); }
   double Spacing() const { return spacing_; }
-  double GapLimit() const { return gapLimit_; }
-  double SmoothedSlope(int i) const { return slope_[i]; }
 
   // At
   // Given:  x     a time (days)
@@ -84,7 +82,6 @@ class ObservedCurve {
   std::span<const double> t_;
   std::span<const double> y_;
   double spacing_ = 0;
-  double gapLimit_ = 0;
   std::vector<double> slope_;
   std::vector<double> inverseStep_;  // 1 / (t[k+1] - t[k]); -1 across a gap, 0 for equal times
 };

@@ -80,7 +80,7 @@ std::vector<Fold> KweeVanWoerdenFolds(std::span<const double> t, std::span<const
   for (int j = 0; j <= last; j += stride) {
     const FoldSums f = FoldAt(grid, j);
     if (!Counts(f, span)) continue;
-    folds.push_back(Fold{grid.first + 0.5 * j * grid.step, f.sumSquares / f.pairs, f.pairs});
+    folds.push_back(Fold{grid.first + 0.5 * j * grid.step, f.sumSquares / f.pairs});
   }
   return folds;
 }
@@ -150,7 +150,6 @@ TimingResult FitKweeVanWoerden(std::span<const double> t, std::span<const double
 
   result.status = TimingStatus::Found;
   result.time = foldTime - b / (2 * a) * halfStep;
-  result.curvature = curvature;
   result.noise = std::sqrt(variance);
   result.error = std::sqrt(2.0 * variance / curvature);
   result.pairs = z;

@@ -22,7 +22,6 @@ struct KweeVanWoerdenOptions {
 struct Fold {
   double time = 0;
   double meanSquare = 0;
-  int pairs = 0;
 };
 
 // KweeVanWoerdenFolds
@@ -51,7 +50,8 @@ std::vector<Fold> KweeVanWoerdenFolds(std::span<const double> t, std::span<const
 //     sum itself when the vertex lies at or below zero): this is the
 //     classic formula with Z the number of pairs. Calibrated for
 //     well-sampled data only: for sparse clean data the interval covers the
-//     truth in about 80 % of cases, for dense noisy data far less.
+//     truth in about two cases of three (66-67 % measured), for dense noisy
+//     data less often.
 // References: K. K. Kwee, H. van Woerden, 1956, Bull. Astron. Inst.
 //     Netherlands 12, 327; H. J. Deeg, 2021, Galaxies 9, 1.
 TimingResult FitKweeVanWoerden(std::span<const double> t, std::span<const double> y,

@@ -32,7 +32,6 @@ bool Counts(const Reflection& r, const Window& w, int stride) {
 }
 
 struct Scan {
-  bool anyPairs = false;  // some trial had kMinimumPairs pairs at all
   bool found = false;
   double best = 0;
 };
@@ -41,8 +40,7 @@ struct Scan {
 // Given:  curve  the observed curve; w  its first time and span (days);
 //         step   spacing of the trial times (days)
 // Returns: the trial time of the smallest S among kCoarseTrials + 1 trial
-//          times from w.first that count (note 1 of FitSymmetric), and
-//          whether any trial had kMinimumPairs pairs at all.
+//          times from w.first that count (note 1 of FitSymmetric).
 // Notes:  of more than 2 kCoarseObservations observations, every stride-th
 //         is compared with the curve of those alone (and the last), so that
 //         the scan costs about kCoarseObservations pairs per trial whatever
@@ -68,7 +66,6 @@ Scan CoarseScan(const ObservedCurve& full, const Window& w, double step) {
   for (int j = 0; j <= kCoarseTrials; ++j) {
     const double trial = w.first + j * step;
     const Reflection r = ReflectAbout(curve, trial);
-    if (r.pairs * stride >= kMinimumPairs) scan.anyPairs = true;
     if (!Counts(r, w, stride)) continue;
     const double s = r.MeanSquare();
     if (s < bestS) {
@@ -147,7 +144,6 @@ double LocateCrossing(const ObservedCurve& curve, Bracket b, double width) {
 
 struct ErrorEstimate {
   double noise = NAN;
-  double curvature = NAN;
   double error = NAN;
 };
 
@@ -156,8 +152,9 @@ struct ErrorEstimate {
 //         minimum     T^ (days)
 //         at          the sums of ReflectAbout at T^
 //         givenNoise  the noise of one observation if known (magnitudes), else 0
-// Returns: sigma (magnitudes), A (magnitudes^2 per day^2) and
-//          sigma_T = sqrt(2 sigma^2 / A) (days); NaN where they cannot be had.
+// Returns: sigma (magnitudes) and sigma_T = sqrt(2 sigma^2 / A) (days), A
+//          the curvature of Q (magnitudes^2 per day^2); NaN where they
+//          cannot be had.
 // Notes:
 //  1. sigma^2 = sum d^2 / (sum of the differences' variance weights - 2):
 //     the weights count each difference's own and interpolated partner's
@@ -193,8 +190,8 @@ ErrorEstimate EstimateError(const ObservedCurve& curve, double minimum, const Re
     q.push_back(0.5 * at.pairs * s);
   }
   const Parabola p = FitParabola(u, q);
-  e.curvature = p.valid && p.a > 0 ? p.a : gaussNewtonA;
-  if (e.curvature > 0) e.error = std::sqrt(2.0 * variance / e.curvature);
+  const double curvature = p.valid && p.a > 0 ? p.a : gaussNewtonA;
+  if (curvature > 0) e.error = std::sqrt(2.0 * variance / curvature);
   return e;
 }
 
@@ -281,7 +278,7 @@ double BootstrapError(std::span<const double> t, std::span<const double> y,
 
 }  // namespace
 
-Reflection ReflectAbout(const ObservedCurve& curve, double trial, int stride) {
+Reflection ReflectAbout(const ObservedCurve& curve, double trial) {
   Reflection r;
   const int n = curve.Size();
   if (n < 2) return r;
@@ -290,7 +287,7 @@ Reflection ReflectAbout(const ObservedCurve& curve, double trial, int stride) {
   int hint = 0;
   double reach = 0;
   // Walking down the observations walks up their reflected times.
-  for (int i = n - 1; i >= 0; i -= stride) {
+  for (int i = n - 1; i >= 0; --i) {
     const double t = curve.Time(i);
     const double x = 2.0 * trial - t;
     if (x < first) continue;
@@ -354,11 +351,24 @@ TimingResult FitSymmetric(std::span<const double> t, std::span<const double> y,
   result.time = fit.time;
   result.pairs = fit.at.pairs;
   result.noise = e.noise;
-  result.curvature = e.curvature;
   result.error = e.error;
   result.oneSided = IsOneSided(curve.First(), curve.Last(), fit.time);
   if (options.bootstrapSamples > 0) result.bootstrapError = BootstrapError(t, y, options);
   return result;
+}
+
+std::vector<ComparedTrial> SymmetricComparison(std::span<const double> t, std::span<const double> y,
+                                               int trials) {
+  std::vector<ComparedTrial> points;
+  if (t.size() < 2 || trials < 1) return points;
+  const ObservedCurve curve(t, y);
+  const Window w{curve.First(), curve.Last() - curve.First()};
+  for (int k = 0; k <= trials; ++k) {
+    const double trial = w.first + w.span * k / trials;
+    const Reflection r = ReflectAbout(curve, trial);
+    points.push_back(ComparedTrial{trial, Counts(r, w, 1) ? r.MeanSquare() : NAN});
+  }
+  return points;
 }
 
 }  // namespace symdiag::timing

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "timing/curve.h"
 #include "timing/timing_result.h"
@@ -28,15 +29,14 @@ struct Reflection {
 // ReflectAbout
 // Given:  curve   the observed curve
 //         trial   the trial time T (days)
-//         stride  compare every stride-th observation only (1: all)
-// Returns: the sums over pairs: each observation at t (every stride-th) is
-//          paired with the curve at 2T - t, linearly interpolated between
+// Returns: the sums over pairs: each observation at t is paired with the curve at 2T - t, linearly
+// interpolated between
 //          the observations around it, never across a gap and never beyond
 //          the data.
 // Notes:  the difference is d = y(t) - y(2T - t); its derivative by T is
 //         taken with the smoothed slope, -2 y'(2T - t), so that the
 //         gradient is free of the ripple of the interpolation.
-Reflection ReflectAbout(const ObservedCurve& curve, double trial, int stride = 1);
+Reflection ReflectAbout(const ObservedCurve& curve, double trial);
 
 // SymmetricMeanSquare
 // Given:  curve, trial as above
@@ -77,5 +77,20 @@ struct SymmetricOptions {
 //     minimum timing with reliable error estimates").
 TimingResult FitSymmetric(std::span<const double> t, std::span<const double> y,
                           const SymmetricOptions& options = {});
+
+// One trial time of the comparison and S(T) there.
+struct ComparedTrial {
+  double time = 0;
+  double meanSquare = NAN;  // NaN when the trial time does not count
+};
+
+// SymmetricComparison
+// Given:  t, y    the observations (ascending times, days; magnitudes)
+//         trials  the number of steps across their time range
+// Returns: S(T) at trials + 1 trial times evenly spread from the first
+//          observation to the last; NaN where the trial time does not count
+//          for FitSymmetric (note 1). Empty for fewer than two observations.
+std::vector<ComparedTrial> SymmetricComparison(std::span<const double> t, std::span<const double> y,
+                                               int trials);
 
 }  // namespace symdiag::timing

@@ -24,7 +24,6 @@ struct TimingResult {
   double bootstrapError = NAN;  // 1-sigma error from a bootstrap, when asked for
   double noise = NAN;           // noise of one observation (magnitudes)
   int pairs = 0;                // pairs compared at the time of minimum
-  double curvature = NAN;       // A: coefficient of (T - time)^2, per day^2
   bool oneSided = false;        // one side spans less than half of the other
 
   bool Found() const { return status == TimingStatus::Found; }
