@@ -1,36 +1,22 @@
 #include "batch/csv_row.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/names.h"
+#include "results/minima_file.h"
 
 namespace symdiag::batch {
 
 std::string ShortestText(double v) {
-  if (!std::isfinite(v)) return {};
-  char buffer[64];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
+  return std::isfinite(v) ? RoundTripText(v) : std::string();
 }
 
-std::string CsvField(std::string_view text) {
-  std::string clean;
-  clean.reserve(text.size());
-  bool quote = false;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      clean += '?';
-      continue;
-    }
-    if (c == ',' || c == '"') quote = true;
-    if (c == '"') clean += '"';
-    clean += c;
-  }
-  return quote ? "\"" + clean + "\"" : clean;
+std::string NameField(std::string_view name) {
+  return CsvField(PrintableName(name));
 }
 
 std::string FormatRow(const TimingRow& row) {
-  std::string line = CsvField(row.file);
+  std::string line = NameField(row.file);
   line += ',' + row.method;
   line += ',' + (row.cycle ? std::to_string(*row.cycle) : std::string());
   line += ',' + ShortestText(row.tMin);

@@ -16,9 +16,9 @@ inline constexpr std::string_view kCsvHeader =
 // and infinities (an empty field: no value).
 std::string ShortestText(double v);
 
-// A field as RFC 4180 writes it: control bytes replaced by '?' (a name never
-// splits a row), quoted when it holds a comma or a quote, quotes doubled.
-std::string CsvField(std::string_view text);
+// A file name as one field: printable (control bytes as '?', so a name
+// never splits a row or acts on a terminal), quoted as RFC 4180 has it.
+std::string NameField(std::string_view name);
 
 struct TimingRow {
   std::string file;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "observations/diagram_state.h"
 #include "observations/reader.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "timing/eclipse_windows.h"
 #include "timing/kwee_van_woerden.h"
 #include "timing/symmetric_fit.h"
@@ -45,33 +47,24 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& work) {
   for (std::thread& t : pool) t.join();
 }
 
-std::optional<double> NumberArgument(const std::string& text) {
-  return ParseReal(text);
-}
-
 struct Observations {
   std::vector<double> t;
   std::vector<double> y;
 };
 
-struct Determination {
-  std::string rows;
-  std::string messages;
-  bool failed = false;
-};
-
 std::string MessagePrefix(const std::string& path, const std::optional<long long>& cycle) {
-  std::string prefix = std::string(kProgram) + ": " + CsvField(path);
+  std::string prefix = std::string(kProgram) + ": " + NameField(path);
   if (cycle) prefix += ": cycle " + std::to_string(*cycle);
   return prefix + ": ";
 }
 
-std::string PictureName(const TimeOptions& options, const std::string& path,
+// The name a file's pictures start with: its stem, printable.
+std::string OwnPictureStem(const std::string& path) {
+  return PrintableName(std::filesystem::path(path).stem().string());
+}
+
+std::string PictureName(const TimeOptions& options, std::string stem,
                         const std::optional<long long>& cycle, const std::string& method) {
-  std::string stem = std::filesystem::path(path).stem().string();
-  for (char& c : stem) {
-    if (static_cast<unsigned char>(c) < 32) c = '?';
-  }
   if (cycle) {
     stem += '_';
     stem += std::to_string(*cycle);
@@ -85,14 +78,8 @@ std::string PictureName(const TimeOptions& options, const std::string& path,
 std::vector<std::pair<double, double>> SymmetricComparison(std::span<const double> t,
                                                            std::span<const double> y) {
   std::vector<std::pair<double, double>> points;
-  const timing::ObservedCurve curve(t, y);
-  const double first = curve.First();
-  const double span = curve.Last() - first;
-  for (int k = 0; k <= kPictureTrials; ++k) {
-    const double trial = first + span * k / kPictureTrials;
-    const timing::Reflection r = timing::ReflectAbout(curve, trial);
-    const bool counts = r.pairs >= timing::kMinimumPairs && r.reach >= 0.5 * span;
-    points.emplace_back(trial, counts ? r.MeanSquare() : NAN);
+  for (const timing::ComparedTrial& c : timing::SymmetricComparison(t, y, kPictureTrials)) {
+    points.emplace_back(c.time, c.meanSquare);
   }
   return points;
 }
@@ -106,19 +93,40 @@ std::vector<std::pair<double, double>> KvwComparison(std::span<const double> t,
   return points;
 }
 
-// The determinations of one window by each method asked for.
-Determination DetermineWindow(const std::string& path, const TimeOptions& options,
-                              const Observations& obs, double from, double to,
-                              const std::optional<long long>& cycle,
-                              std::optional<double> predicted) {
-  Determination d;
-  const timing::IndexRange range = timing::ObservationsWithin(obs.t, from, to);
-  const std::span<const double> t(obs.t.data() + range.begin, range.Count());
-  const std::span<const double> y(obs.y.data() + range.begin, range.Count());
+// The methods asked for, in the order their rows are printed.
+std::vector<std::string> SelectedMethods(const TimeOptions& options) {
   std::vector<std::string> methods;
   if (options.symmetric) methods.push_back("symmetric");
   if (options.kvw) methods.push_back("kvw");
-  for (const std::string& method : methods) {
+  return methods;
+}
+
+// A row without a result for each method asked for.
+std::string EmptyRows(const std::string& path, const TimeOptions& options, double from, double to,
+                      const std::string& flag) {
+  std::string rows;
+  for (const std::string& method : SelectedMethods(options)) {
+    TimingRow row;
+    row.file = path;
+    row.method = method;
+    row.from = from;
+    row.to = to;
+    row.flag = flag;
+    rows += FormatRow(row);
+  }
+  return rows;
+}
+
+// The determinations of one window by each method asked for.
+FileOutput DetermineWindow(const std::string& path, const std::string& pictureStem,
+                           const TimeOptions& options, const Observations& obs, double from,
+                           double to, const std::optional<long long>& cycle,
+                           std::optional<double> predicted) {
+  FileOutput d;
+  const timing::IndexRange range = timing::ObservationsWithin(obs.t, from, to);
+  const std::span<const double> t(obs.t.data() + range.begin, range.Count());
+  const std::span<const double> y(obs.y.data() + range.begin, range.Count());
+  for (const std::string& method : SelectedMethods(options)) {
     TimingRow row;
     row.file = path;
     row.method = method;
@@ -162,7 +170,7 @@ Determination DetermineWindow(const std::string& path, const TimeOptions& option
     d.rows += FormatRow(row);
     if (!options.plotDir.empty()) {
       TimingPicture picture;
-      picture.caption = CsvField(path) + "  " + method;
+      picture.caption = NameField(path) + "  " + method;
       if (cycle) picture.caption += "  cycle " + std::to_string(*cycle);
       picture.t = t;
       picture.y = y;
@@ -171,7 +179,7 @@ Determination DetermineWindow(const std::string& path, const TimeOptions& option
       picture.tMin = r.time;
       picture.tErr = r.error;
       picture.comparison = method == "symmetric" ? SymmetricComparison(t, y) : KvwComparison(t, y);
-      const std::string name = PictureName(options, path, cycle, method);
+      const std::string name = PictureName(options, pictureStem, cycle, method);
       if (const auto written = WriteTimingPicture(name, picture); !written) {
         // The writer's reason already names the picture.
         d.messages += MessagePrefix(path, cycle) + written.error() + "\n";
@@ -186,21 +194,15 @@ FileOutput Unreadable(const std::string& path, const TimeOptions& options, const
   FileOutput out;
   out.failed = true;
   out.messages = MessagePrefix(path, std::nullopt) + why + "\n";
-  for (const char* method : {"symmetric", "kvw"}) {
-    if (std::string_view(method) == "symmetric" ? !options.symmetric : !options.kvw) continue;
-    TimingRow row;
-    row.file = path;
-    row.method = method;
-    row.flag = "unreadable";
-    out.rows += FormatRow(row);
-  }
+  out.rows = EmptyRows(path, options, NAN, NAN, "unreadable");
   return out;
 }
 
 // The observations of a data file, or why there are none.
 Expected<Observations, std::string> ReadObservations(const std::string& path) {
-  // The reader's open waits for a writer on a named pipe: only regular
-  // files (and what the reader refuses itself) go to it.
+  // The reader opens only regular files and would call anything else a
+  // file it cannot open; named here, a pipe or a device is "not a regular
+  // file" plainly. A directory goes on to the reader's own message.
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
@@ -213,6 +215,8 @@ Expected<Observations, std::string> ReadObservations(const std::string& path) {
   state->SkipCount = 0;
   const ReadResult read = ReadDataFile(*state);
   if (read.outcome == ReadOutcome::CannotOpen) return Unexpected("cannot open: " + read.reason);
+  // A file the reader refuses says why, as the menu shows it.
+  if (read.outcome == ReadOutcome::Refused) return Unexpected(read.reason);
   if (read.outcome != ReadOutcome::Accepted) return Unexpected("not a data file");
   Observations obs;
   obs.t.resize(state->ObsCount);
@@ -257,12 +261,16 @@ Options:
                        estimates it from its pair differences, and kvw from
                        its best folding, which is calibrated only for
                        well-sampled data (the 1-sigma interval covers the
-                       truth in about 80 % of cases for sparse clean data and
-                       far less often for dense noisy data)
+                       truth in about two cases of three for sparse clean
+                       data and less often for dense noisy data)
   --bootstrap N        the symmetric fit's error from N resamplings of the
                        observations instead of from its curvature
   --plot DIR           one PNG per determination in DIR: the observations,
-                       their reflection about t_min, and S(T)
+                       their reflection about t_min, and S(T), named
+                       STEM[_CYCLE]_METHOD.png after the file's name without
+                       directory and extension; a stem met again (a/x.dat,
+                       b/x.dat) takes the first of STEM_2, STEM_3, ... that
+                       is no other file's stem, in the order of the files
   --jobs N             files and eclipses in N threads; rows in input order
   --header             print the header row first (without it the rows of
                        separate runs concatenate)
@@ -280,10 +288,6 @@ Many files on many cores or machines, with GNU parallel:
 )";
 
 }  // namespace
-
-std::string TimeHelpText() {
-  return kHelp;
-}
 
 ParsedTimeOptions ParseTimeOptions(const std::vector<std::string>& args) {
   ParsedTimeOptions parsed;
@@ -320,7 +324,7 @@ ParsedTimeOptions ParseTimeOptions(const std::vector<std::string>& args) {
                             arg == "--period" || arg == "--epoch" || arg == "--width" ||
                             arg == "--noise" || arg == "--plot" || arg == "--jobs" ||
                             arg == "--bootstrap";
-    if (!takesValue) return fail("unknown option " + CsvField(arg));
+    if (!takesValue) return fail("unknown option " + NameField(arg));
     std::string value;
     if (inlineValue) {
       value = *inlineValue;
@@ -339,7 +343,7 @@ ParsedTimeOptions ParseTimeOptions(const std::vector<std::string>& args) {
       } else if (value == "both") {
         o.symmetric = o.kvw = true;
       } else {
-        return fail("--method is symmetric, kvw or both, not " + CsvField(value));
+        return fail("--method is symmetric, kvw or both, not " + NameField(value));
       }
       continue;
     }
@@ -353,18 +357,18 @@ ParsedTimeOptions ParseTimeOptions(const std::vector<std::string>& args) {
       const long long least = arg == "--jobs" ? 1 : 0;
       if (!n || *n < least || *n > 100000) {
         return fail(arg + " needs a whole number of at least " + std::to_string(least) + ", not " +
-                    CsvField(value));
+                    NameField(value));
       }
       (arg == "--jobs" ? o.jobs : o.bootstrap) = static_cast<int>(*n);
       continue;
     }
-    const std::optional<double> number = NumberArgument(value);
-    if (!number) return fail(arg + " needs a number, not " + CsvField(value));
+    const std::optional<double> number = ParseReal(value);
+    if (!number) return fail(arg + " needs a number, not " + NameField(value));
     if (arg == "--from") o.from = number;
     if (arg == "--to") o.to = number;
     if (arg == "--epoch") o.epoch = number;
     if (arg == "--period" || arg == "--width" || arg == "--noise") {
-      if (!(*number > 0)) return fail(arg + " needs a positive number, not " + CsvField(value));
+      if (!(*number > 0)) return fail(arg + " needs a positive number, not " + NameField(value));
       if (arg == "--period") o.period = number;
       if (arg == "--width") o.width = number;
       if (arg == "--noise") o.noise = *number;
@@ -384,7 +388,40 @@ ParsedTimeOptions ParseTimeOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
-FileOutput TimeFile(const std::string& path, const TimeOptions& options, int threads) {
+void FileOutput::Append(const FileOutput& more) {
+  rows += more.rows;
+  messages += more.messages;
+  failed = failed || more.failed;
+}
+
+std::vector<std::string> PictureStems(const std::vector<std::string>& files) {
+  std::vector<std::string> own;
+  own.reserve(files.size());
+  for (const std::string& path : files) own.push_back(OwnPictureStem(path));
+  // Every file's own stem is kept for its first file, so a suffix never
+  // takes the name of another file's pictures.
+  std::set<std::string> taken(own.begin(), own.end());
+  std::set<std::string> used;
+  std::vector<std::string> stems;
+  stems.reserve(files.size());
+  for (const std::string& stem : own) {
+    if (used.insert(stem).second) {
+      stems.push_back(stem);
+      continue;
+    }
+    std::string unique;
+    for (int k = 2;; ++k) {
+      unique = stem + "_" + std::to_string(k);
+      if (taken.insert(unique).second) break;
+    }
+    stems.push_back(unique);
+  }
+  return stems;
+}
+
+FileOutput TimeFile(const std::string& path, const TimeOptions& options, int threads,
+                    const std::string& pictureStem) {
+  const std::string stem = pictureStem.empty() ? OwnPictureStem(path) : pictureStem;
   Expected<Observations, std::string> read = ReadObservations(path);
   if (!read) return Unreadable(path, options, read.error());
   const Observations& obs = *read;
@@ -395,12 +432,7 @@ FileOutput TimeFile(const std::string& path, const TimeOptions& options, int thr
   if (!options.period) {
     const double from = options.from.value_or(first);
     const double to = options.to.value_or(last);
-    const Determination d =
-        DetermineWindow(path, options, obs, from, to, std::nullopt, std::nullopt);
-    out.rows = d.rows;
-    out.messages = d.messages;
-    out.failed = d.failed;
-    return out;
+    return DetermineWindow(path, stem, options, obs, from, to, std::nullopt, std::nullopt);
   }
   const double lo = std::max(first, options.from.value_or(first));
   const double hi = std::min(last, options.to.value_or(last));
@@ -409,28 +441,15 @@ FileOutput TimeFile(const std::string& path, const TimeOptions& options, int thr
   if (windows.empty()) {
     out.failed = true;
     out.messages = MessagePrefix(path, std::nullopt) + "no predicted minimum within the data\n";
-    for (const char* method : {"symmetric", "kvw"}) {
-      if (std::string_view(method) == "symmetric" ? !options.symmetric : !options.kvw) continue;
-      TimingRow row;
-      row.file = path;
-      row.method = method;
-      row.from = lo;
-      row.to = hi;
-      row.flag = "no-data";
-      out.rows += FormatRow(row);
-    }
+    out.rows = EmptyRows(path, options, lo, hi, "no-data");
     return out;
   }
-  std::vector<Determination> results(windows.size());
+  std::vector<FileOutput> results(windows.size());
   ParallelFor(static_cast<int>(windows.size()), threads, [&](int i) {
     const timing::EclipseWindow& w = windows[i];
-    results[i] = DetermineWindow(path, options, obs, w.from, w.to, w.cycle, w.predicted);
+    results[i] = DetermineWindow(path, stem, options, obs, w.from, w.to, w.cycle, w.predicted);
   });
-  for (const Determination& d : results) {
-    out.rows += d.rows;
-    out.messages += d.messages;
-    out.failed = out.failed || d.failed;
-  }
+  for (const FileOutput& d : results) out.Append(d);
   return out;
 }
 
@@ -450,7 +469,7 @@ int RunSymdiagTime(const std::vector<std::string>& args, std::ostream& out, std:
     std::error_code error;
     std::filesystem::create_directories(options.plotDir, error);
     if (error) {
-      err << kProgram << ": cannot create " << CsvField(options.plotDir) << ": " << error.message()
+      err << kProgram << ": cannot create " << NameField(options.plotDir) << ": " << error.message()
           << "\n";
       return 2;
     }
@@ -458,6 +477,8 @@ int RunSymdiagTime(const std::vector<std::string>& args, std::ostream& out, std:
   if (options.header) out << kCsvHeader << "\r\n";
 
   const int files = static_cast<int>(options.files.size());
+  // Named before any thread starts, so that --jobs gives the same names.
+  const std::vector<std::string> stems = PictureStems(options.files);
   const int fileThreads = std::min(options.jobs, files);
   const int eclipseThreads = std::max(1, options.jobs / std::max(1, fileThreads));
   // Each file's output waits until every file before it is printed.
@@ -466,7 +487,7 @@ int RunSymdiagTime(const std::vector<std::string>& args, std::ostream& out, std:
   int nextToPrint = 0;
   bool failed = false;
   ParallelFor(files, fileThreads, [&](int i) {
-    FileOutput result = TimeFile(options.files[i], options, eclipseThreads);
+    FileOutput result = TimeFile(options.files[i], options, eclipseThreads, stems[i]);
     const std::lock_guard<std::mutex> guard(lock);
     done[i] = std::move(result);
     while (nextToPrint < files && done[nextToPrint]) {

@@ -37,17 +37,26 @@ struct ParsedTimeOptions {
 // The options of `symdiag-time [options] FILE...` (program name excluded).
 ParsedTimeOptions ParseTimeOptions(const std::vector<std::string>& args);
 
-std::string TimeHelpText();
-
 // What the determinations of one file print.
 struct FileOutput {
   std::string rows;      // CSV rows
   std::string messages;  // lines for standard error
   bool failed = false;   // some determination failed
+
+  // `more` after these: its rows and messages, and whether it failed.
+  void Append(const FileOutput& more);
 };
 
-// All determinations of one file; `threads` share its eclipses.
-FileOutput TimeFile(const std::string& path, const TimeOptions& options, int threads);
+// The stem each file's pictures are named with, in the order of `files`:
+// its name without directory and extension (printable), and for a stem met
+// again the first of stem_2, stem_3, ... that is no other file's stem, so
+// that no two files write the same picture.
+std::vector<std::string> PictureStems(const std::vector<std::string>& files);
+
+// All determinations of one file; `threads` share its eclipses. Its
+// pictures are named with `pictureStem` (empty: the file's own stem).
+FileOutput TimeFile(const std::string& path, const TimeOptions& options, int threads,
+                    const std::string& pictureStem = {});
 
 // The whole program: rows to `out`, messages to `err`. Exit code 0 when
 // every determination gave a time, 1 when any failed, 2 for a wrong

@@ -418,5 +418,63 @@ TEST(SymdiagTime, RunsUnderGnuParallelOverTheExamples) {
   EXPECT_EQ(Rows(shared.out).size(), 4u);
 }
 
+TEST(SymdiagTime, AFileTheReaderRefusesGivesTheReadersReason) {
+  ScratchDir dir;
+  CopyExamples(dir);
+  // A full header block whose first card runs into control bytes.
+  std::string header = "SIMPLE  = garbage";
+  header.resize(2880, '\x01');
+  dir.Write("bad.fits", header);
+  const ProgramRun r = Time(dir, "--method both bad.fits rz_cas.dat");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "symdiag-time: bad.fits: not a FITS file: unreadable header\n");
+  const auto rows = Rows(r.out);
+  ASSERT_EQ(rows.size(), 4u);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(rows[k][kFile], "bad.fits");
+    EXPECT_EQ(rows[k][kFlag], "unreadable");
+  }
+  EXPECT_EQ(rows[2][kFlag], "ok");  // the next file is still timed
+}
+
+TEST(SymdiagTime, FilesWithTheSameStemWriteTheirOwnPictures) {
+  ScratchDir dir;
+  CopyExamples(dir);
+  fs::create_directories(dir.Path() / "a");
+  fs::create_directories(dir.Path() / "b");
+  fs::copy_file(dir.Path() / "rz_cas.dat", dir.Path() / "a" / "x.dat");
+  fs::copy_file(dir.Path() / "algol_primary.pri", dir.Path() / "b" / "x.dat");
+  fs::copy_file(dir.Path() / "v_ecl.sec", dir.Path() / "x_2.dat");
+  const std::string files = " a/x.dat b/x.dat x_2.dat";
+  // x_2 is a file's own stem, so the second x takes x_3.
+  const std::vector<std::pair<std::string, std::string>> pictureOf = {
+      {"a/x.dat", "x_symmetric.png"},
+      {"b/x.dat", "x_3_symmetric.png"},
+      {"x_2.dat", "x_2_symmetric.png"},
+  };
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    const std::string plotDir = std::string("pictures") + jobs;
+    const ProgramRun r = Time(dir, "--jobs " + std::string(jobs) + " --plot " + plotDir + files);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir.Path() / plotDir)) {
+      written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"x_2_symmetric.png", "x_3_symmetric.png",
+                                                 "x_symmetric.png"}));
+    // Each is the picture its file draws when timed alone.
+    for (const auto& [file, picture] : pictureOf) {
+      SCOPED_TRACE(file);
+      const std::string alone = "alone" + std::string(jobs) + "_" + picture;
+      ASSERT_EQ(Time(dir, "--plot " + alone + " " + file).exitCode, 0);
+      const std::string own = fs::path(file).stem().string() + "_symmetric.png";
+      EXPECT_TRUE(ReadAll(dir.Path() / plotDir / picture) == ReadAll(dir.Path() / alone / own))
+          << picture << " is not the picture of " << file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace symdiag
