@@ -24,11 +24,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "observations/diagram_state.h"
+#include "observations/screen_layout.h"
+#include "platform/font8x8.h"
 #include "scratch_dir.h"
 
 extern char** environ;
@@ -211,11 +215,16 @@ void BM_KeyToPixels(benchmark::State& state) {
     const int scale = std::max(1, std::min(attributes.width / 640, attributes.height / 480));
     state.counters["scale"] = scale;
     const int top = (attributes.height - 480 * scale) / 2;
-    // The rows the key changes: those of the rectangle cursor (y 93..105),
-    // or those of the trial minimum's time below the plot (y 451..458).
+    // The rows the key changes: those of the rectangle cursor where a run
+    // starts it, or those of the trial minimum's time below the plot, on
+    // the screen of a 640x480 run.
+    const auto diagram = std::make_unique<symdiag::DiagramState>();
+    const symdiag::ScreenLayout layout = symdiag::ScreenLayoutOf(*diagram);
     const bool symmetric = state.range(0) == 1;
-    const int first = top + (symmetric ? 451 : 93) * scale;
-    const int count = (symmetric ? 8 : 13) * scale;
+    const int textRows = static_cast<int>(symdiag::Glyph{}.size());
+    const int firstRow = symmetric ? layout.trialTextY : symdiag::ScreenLayout::cursorStart.y;
+    const int first = top + firstRow * scale;
+    const int count = (symmetric ? textRows : diagram->RectSize + 1) * scale;
     if (symmetric) {
       Key(display, XK_F3);
     } else {

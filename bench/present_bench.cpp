@@ -9,8 +9,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
+#include "observations/diagram_state.h"
+#include "observations/screen_layout.h"
 #include "platform/framebuffer.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -60,6 +63,10 @@ void BM_PresentFrame(benchmark::State& state) {
       return;
     }
     symdiag::Framebuffer frames[2] = {DiagramLikeScreen(0), DiagramLikeScreen(1)};
+    // The rectangle cursor of a run on this screen: its first column and rows.
+    const auto diagram = std::make_unique<symdiag::DiagramState>();
+    const symdiag::ScreenPoint cursor = symdiag::ScreenLayout::cursorStart;
+    const int cursorRows = diagram->RectSize + 1;
     window.Present(frames[1], 1);
     int frame = 0;
     for (auto _ : state) {
@@ -69,7 +76,9 @@ void BM_PresentFrame(benchmark::State& state) {
       } else {
         // The rectangle cursor a step further: its rows only.
         symdiag::Framebuffer& screen = frames[0];
-        for (int y = 93; y <= 105; ++y) screen.Set(51 + frame % 400, y, frame & 15);
+        for (int y = cursor.y; y < cursor.y + cursorRows; ++y) {
+          screen.Set(cursor.x + frame % 400, y, frame & 15);
+        }
         window.Present(screen, 1);
       }
     }

@@ -101,16 +101,24 @@ std::vector<std::string> SelectedMethods(const TimeOptions& options) {
   return methods;
 }
 
+// The row of one method over one window, its result still to come.
+TimingRow WindowRow(const std::string& path, const std::string& method,
+                    const std::optional<long long>& cycle, double from, double to) {
+  TimingRow row;
+  row.file = path;
+  row.method = method;
+  row.cycle = cycle;
+  row.from = from;
+  row.to = to;
+  return row;
+}
+
 // A row without a result for each method asked for.
 std::string EmptyRows(const std::string& path, const TimeOptions& options, double from, double to,
                       const std::string& flag) {
   std::string rows;
   for (const std::string& method : SelectedMethods(options)) {
-    TimingRow row;
-    row.file = path;
-    row.method = method;
-    row.from = from;
-    row.to = to;
+    TimingRow row = WindowRow(path, method, std::nullopt, from, to);
     row.flag = flag;
     rows += FormatRow(row);
   }
@@ -127,12 +135,7 @@ FileOutput DetermineWindow(const std::string& path, const std::string& pictureSt
   const std::span<const double> t(obs.t.data() + range.begin, range.Count());
   const std::span<const double> y(obs.y.data() + range.begin, range.Count());
   for (const std::string& method : SelectedMethods(options)) {
-    TimingRow row;
-    row.file = path;
-    row.method = method;
-    row.cycle = cycle;
-    row.from = from;
-    row.to = to;
+    TimingRow row = WindowRow(path, method, cycle, from, to);
     if (range.Count() == 0) {
       row.flag = "no-data";
       d.messages += MessagePrefix(path, cycle) + method + ": no observations in the window\n";
