@@ -62,6 +62,18 @@ void AppendField(std::string& record, std::string_view field) {
   record += field;
 }
 
+// " d.m.y" or " h.m.s": the date and the time of a record, without zeros
+// in front.
+std::string DottedTriple(int first, int second, int third) {
+  std::string text = " ";
+  text += std::to_string(first);
+  text += '.';
+  text += std::to_string(second);
+  text += '.';
+  text += std::to_string(third);
+  return text;
+}
+
 std::string RecordText(const DiagramState& s, const DateTime& now) {
   const std::string fields[] = {
       ShownFileName(s),
@@ -72,10 +84,8 @@ std::string RecordText(const DiagramState& s, const DateTime& now) {
       FormatInteger(s.CountAfter, 3),
       FormatFixed(s.FirstObsTime, 10, 4),
       FormatFixed(s.LastObsTime, 10, 4),
-      " " + std::to_string(now.day) + "." + std::to_string(now.month) + "." +
-          std::to_string(now.year),
-      " " + std::to_string(now.hour) + "." + std::to_string(now.minute) + "." +
-          std::to_string(now.second),
+      DottedTriple(now.day, now.month, now.year),
+      DottedTriple(now.hour, now.minute, now.second),
   };
   std::string record;
   for (const std::string& field : fields) AppendField(record, field);
