@@ -11,39 +11,12 @@
 
 #include "base/errors.h"
 #include "key_queue_platform.h"
+#include "line_log.h"
 #include "observations/diagram_state.h"
-#include "platform/event_log.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace symdiag::test {
-
-class LineLog : public EventLog {
- public:
-  void Event(std::string_view line) override { lines.emplace_back(line); }
-  bool Has(std::string_view line) const {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-  int Count(std::string_view line) const {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-  }
-  // Lines beginning with `prefix`.
-  std::vector<std::string> Starting(std::string_view prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& l : lines) {
-      if (l.rfind(prefix, 0) == 0) found.push_back(l);
-    }
-    return found;
-  }
-  // Index of the first line equal to `line` at or after `from`; -1 if none.
-  int IndexOf(std::string_view line, int from = 0) const {
-    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i) {
-      if (lines[i] == line) return i;
-    }
-    return -1;
-  }
-  std::vector<std::string> lines;
-};
 
 // Keys come from a queue; an empty queue ends the test's program as the
 // scripted runner does. Every event and drawing call goes to `log`.
