@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "diagram_states.h"
 #include "key_queue_platform.h"
 #include "line_log.h"
 #include "observations/diagram_state.h"
@@ -48,23 +49,14 @@ struct Observation {
 // Fills the table and sets the view window over the whole data, every
 // observation visible, as a first pass sees them.
 inline void LoadObservations(DiagramState& s, const std::vector<Observation>& obs) {
-  s.ObsCount = static_cast<int>(obs.size());
-  SizeTables(s, s.ObsCount);
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    s.ObsTime[i] = obs[i - 1].time;
-    s.ObsMag[i] = obs[i - 1].mag;
-    s.InWindow[i] = 1;
-    s.Deleted[i] = 0;
-  }
-  s.ViewTimeStart = obs.front().time;
-  s.ViewTimeEnd = obs.back().time;
-  s.ViewTimeSpan = s.ViewTimeEnd - s.ViewTimeStart;
-  s.ViewMagMin = obs.front().mag;
-  s.ViewMagMax = obs.front().mag;
+  std::vector<double> times;
+  std::vector<double> mags;
   for (const Observation& o : obs) {
-    s.ViewMagMin = std::min(s.ViewMagMin, o.mag);
-    s.ViewMagMax = std::max(s.ViewMagMax, o.mag);
+    times.push_back(o.time);
+    mags.push_back(o.mag);
   }
+  testing::FillObservations(s, times, mags);
+  for (int i = 1; i <= s.ObsCount; ++i) s.Deleted[i] = 0;
   s.VisibleCount = s.ObsCount;
 }
 
