@@ -2,10 +2,8 @@
 // directory, its text shots, log and exit code looked at as a user would.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>

@@ -3,12 +3,8 @@
 // run through the real symdiag-script binary so that its exit code shows.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "scratch_dir.h"
