@@ -49,7 +49,8 @@ inline void WriteBytes(const std::string& path, std::string_view content) {
 // A read table: 1..ObsCount in use, sorted by time, every value finite.
 inline void CheckTable(const DiagramState& s) {
   Expect(s.ObsCount >= 1 && s.ObsCount <= kObservationLimit,
-         "ObsCount " + std::to_string(s.ObsCount) + " outside 1..4194304 after acceptance");
+         "ObsCount " + std::to_string(s.ObsCount) + " outside 1.." +
+             std::to_string(kObservationLimit) + " after acceptance");
   Expect(s.ObsTime.Capacity() == s.ObsCount && s.MirrorPlotY.Capacity() == s.ObsCount,
          "the tables are not sized to the file");
   for (int i = 1; i <= s.ObsCount; ++i) {

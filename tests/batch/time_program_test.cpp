@@ -14,6 +14,7 @@
 
 #include "batch/csv_row.h"
 #include "scratch_dir.h"
+#include "shell_command.h"
 #include "timing/symmetric_fit.h"
 
 namespace symdiag {
@@ -22,33 +23,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadAll;
 using testing::ScratchDir;
+using testing::ShellQuoted;
 
-std::string Quoted(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using ProgramRun = testing::CommandRun;
 
 // Runs `command` (a shell command line) in `dir`, capturing its output.
 ProgramRun RunIn(const ScratchDir& dir, const std::string& command) {
-  const std::string line = "cd " + Quoted(dir.Path().string()) + " && (" + command +
-                           ") >out.txt 2>err.txt; echo $? >rc.txt";
-  EXPECT_EQ(std::system(line.c_str()), 0);
-  ProgramRun r;
-  r.exitCode = std::atoi(ReadAll(dir.Path() / "rc.txt").c_str());
-  r.out = ReadAll(dir.Path() / "out.txt");
-  r.err = ReadAll(dir.Path() / "err.txt");
+  const ProgramRun r = testing::RunCommandIn(dir.Path(), command);
+  EXPECT_TRUE(r.ran) << command;
   return r;
 }
 
 ProgramRun Time(const ScratchDir& dir, const std::string& arguments) {
-  return RunIn(dir, Quoted(SYMDIAG_TIME_BIN) + " " + arguments);
+  return RunIn(dir, ShellQuoted(SYMDIAG_TIME_BIN) + " " + arguments);
 }
 
 // Rows split at CR LF, fields at commas (no field of these tests is quoted
@@ -64,7 +51,7 @@ std::vector<std::vector<std::string>> Rows(const std::string& out) {
     std::stringstream line(out.substr(start, end - start));
     std::string field;
     while (std::getline(line, field, ',')) fields.push_back(field);
-    if (!out.empty() && out[end - 1] == ',') fields.push_back("");
+    if (end > start && out[end - 1] == ',') fields.push_back("");
     rows.push_back(fields);
     start = end + 2;
   }
@@ -183,7 +170,7 @@ TEST(SymdiagTime, TwoRealEclipsesOneCycleApart) {
   // published with Deeg (2021) in github.com/hdeeg/KvW, example_data/.
   ScratchDir dir;
   for (const char* name : {"CMDra7023.lc", "CMDra7024.lc"}) {
-    fs::copy_file(fs::path(SYMDIAG_TEST_DATA) / name, dir.Path() / name);
+    fs::copy_file(fs::path(SYMDIAG_TEST_DATA) / "realcurves" / name, dir.Path() / name);
   }
   const ProgramRun r = Time(dir, "CMDra7023.lc CMDra7024.lc");
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -202,12 +189,12 @@ TEST(SymdiagTime, TwoRealEclipsesOneCycleApart) {
 TEST(SymdiagTime, ANamedPipeIsUnreadableAndNeverWaitedFor) {
   ScratchDir dir;
   CopyExamples(dir);
-  if (std::system(("mkfifo " + Quoted(dir.PathOf("pipe.dat"))).c_str()) != 0) {
+  if (std::system(("mkfifo " + ShellQuoted(dir.PathOf("pipe.dat"))).c_str()) != 0) {
     GTEST_SKIP() << "no mkfifo";
   }
   // Without a writer, opening the pipe would wait for ever.
   const ProgramRun r =
-      RunIn(dir, "timeout 20 " + Quoted(SYMDIAG_TIME_BIN) + " pipe.dat rz_cas.dat");
+      RunIn(dir, "timeout 20 " + ShellQuoted(SYMDIAG_TIME_BIN) + " pipe.dat rz_cas.dat");
   EXPECT_EQ(r.exitCode, 1);
   const auto rows = Rows(r.out);
   ASSERT_EQ(rows.size(), 2u);
@@ -358,7 +345,7 @@ TEST(SymdiagTime, QuotesNamesAsCsvDoes) {
   ScratchDir dir;
   CopyExamples(dir);
   fs::copy_file(dir.Path() / "rz_cas.dat", dir.Path() / "rz,\"cas\".dat");
-  const ProgramRun r = Time(dir, Quoted("rz,\"cas\".dat"));
+  const ProgramRun r = Time(dir, ShellQuoted("rz,\"cas\".dat"));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out.rfind("\"rz,\"\"cas\"\".dat\",symmetric,", 0), 0u) << r.out;
 }
@@ -409,7 +396,7 @@ TEST(SymdiagTime, RunsUnderGnuParallelOverTheExamples) {
   ScratchDir dir;
   CopyExamples(dir);
   const ProgramRun shared =
-      RunIn(dir, "parallel -k -j 4 " + Quoted(SYMDIAG_TIME_BIN) +
+      RunIn(dir, "parallel -k -j 4 " + ShellQuoted(SYMDIAG_TIME_BIN) +
                      " ::: " + "algol_primary.pri algol_secondary.p rz_cas.dat v_ecl.sec");
   EXPECT_EQ(shared.exitCode, 0) << shared.err;
   // The rows of separate runs concatenate into those of one run.

@@ -18,15 +18,12 @@ namespace symdiag {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::WriteAll;
 
 // Each test works in a fresh directory of its own, entered as the working
 // directory (the program's paths are relative), and left afterwards.
 class FilesTest : public ::testing::Test {
  protected:
-  static void WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-  }
   static std::string Contents(const std::string& name) { return testing::ReadAll(name); }
 
   testing::ScratchWorkDir dir_{"platform-files"};
@@ -51,7 +48,7 @@ class FindFilesTest : public FilesTest {
     FilesTest::SetUp();
     for (const char* name : {"ALGOL.DAT", "algol.dat", "b.Dat", "x.pp", "y.p", "z.P", ".hidden.dat",
                              "noext", "dat", "a.dat.bak", "c.datx", "d.ss"}) {
-      WriteBytes(name, "2449000.1 7.5\r\n");
+      WriteAll(name, "2449000.1 7.5\r\n");
     }
     fs::create_directory("dir.dat");
     fs::create_directory(".git");
@@ -95,9 +92,9 @@ TEST_F(FindFilesTest, SeveralMasksAtOnceListWhatEachListsAlone) {
 
 TEST_F(FindFilesTest, SearchesTheGivenDirectory) {
   fs::create_directory("sub");
-  WriteBytes("sub/Z.pri", "");
-  WriteBytes("sub/a.pri", "");
-  WriteBytes("sub/M.PRI", "");
+  WriteAll("sub/Z.pri", "");
+  WriteAll("sub/a.pri", "");
+  WriteAll("sub/M.PRI", "");
   EXPECT_EQ(FindFiles("*.pri", "sub"), (std::vector<std::string>{"M.PRI", "Z.pri", "a.pri"}));
   EXPECT_EQ(FindFiles("*.pri"), std::vector<std::string>{});
   EXPECT_EQ(FindFiles("*.dat", "no-such-directory"), std::vector<std::string>{});
@@ -107,7 +104,7 @@ TEST_F(FindFilesTest, SearchesTheGivenDirectory) {
 // --- existence, directories, opening for reading ---
 
 TEST_F(FilesTest, ExistenceOfFilesDirectoriesAndLinks) {
-  WriteBytes("file", "x");
+  WriteAll("file", "x");
   fs::create_directory("dir");
   fs::create_symlink("missing", "dangling");
   EXPECT_TRUE(RegularFileExists("file"));
@@ -125,7 +122,7 @@ TEST_F(FilesTest, CreateDirectoryGivesTheCreationsOwnCause) {
   EXPECT_TRUE(fs::is_directory("DATA_COR"));
   EXPECT_EQ(CreateDirectory("DATA_COR"), SystemError(EEXIST));
   EXPECT_EQ(CreateDirectory("missing/child"), SystemError(ENOENT));
-  WriteBytes("Kestrova", "");
+  WriteAll("Kestrova", "");
   EXPECT_EQ(CreateDirectory("Kestrova"), SystemError(EEXIST));
   EXPECT_TRUE(fs::is_regular_file("Kestrova"));
   // What stands there already is judged when a file in it is opened.
@@ -134,7 +131,7 @@ TEST_F(FilesTest, CreateDirectoryGivesTheCreationsOwnCause) {
 }
 
 TEST_F(FilesTest, CheckOpensForReadingGivesTheReason) {
-  WriteBytes("algol.dat", "1 2\r\n");
+  WriteAll("algol.dat", "1 2\r\n");
   fs::create_directory("dir.dat");
   EXPECT_EQ(CheckOpensForReading("algol.dat"), std::error_code());
   EXPECT_EQ(CheckOpensForReading("missing.dat"), SystemError(ENOENT));
@@ -147,7 +144,7 @@ TEST_F(FilesTest, CheckOpensForReadingGivesTheReason) {
 TEST_F(FilesTest, InputsThatAreNoFilesAreRefusedWithoutBlocking) {
   ASSERT_EQ(mkfifo("pipe.dat", 0600), 0);
   fs::create_symlink("/dev/zero", "zero.dat");
-  WriteBytes("real.dat", "1 2\r\n");
+  WriteAll("real.dat", "1 2\r\n");
   fs::create_symlink("real.dat", "link.dat");
   for (const char* name : {"pipe.dat", "zero.dat"}) {
     const std::error_code error = CheckOpensForReading(name);
@@ -168,7 +165,7 @@ TEST_F(FilesTest, ByteReaderPeeksGetsAndEndsWithMinusOne) {
   std::string bytes = "a\r\n\xff\x1a";
   bytes += std::string(70000, 'x');
   bytes += "z";
-  WriteBytes("data.dat", bytes);
+  WriteAll("data.dat", bytes);
 
   ByteReader in;
   ASSERT_EQ(in.Open("data.dat"), std::error_code());
@@ -198,7 +195,7 @@ TEST_F(FilesTest, ByteReaderPeeksGetsAndEndsWithMinusOne) {
 
 TEST_F(FilesTest, ByteReaderOpenFailures) {
   fs::create_directory("dir.dat");
-  WriteBytes("empty.dat", "");
+  WriteAll("empty.dat", "");
   ByteReader in;
   EXPECT_EQ(in.Open("missing.dat"), SystemError(ENOENT));
   EXPECT_EQ(in.Get(), -1);
@@ -209,7 +206,7 @@ TEST_F(FilesTest, ByteReaderOpenFailures) {
 }
 
 TEST_F(FilesTest, TailSizeAndCutOfAnOpenFile) {
-  WriteBytes("f", "0123456789");
+  WriteAll("f", "0123456789");
   OutputFile out = OutputFile::Open("f", OutputFile::Mode::Append);
   EXPECT_EQ(out.ReadTail(3), "789");
   EXPECT_EQ(out.ReadTail(10), "0123456789");
@@ -242,7 +239,7 @@ TEST_F(FilesTest, AppendCreatesAndNeverTruncates) {
 }
 
 TEST_F(FilesTest, CreateNewRefusesAnExistingFile) {
-  WriteBytes("algol1.dat", "keep me");
+  WriteAll("algol1.dat", "keep me");
   const Expected<OutputFile> taken = OutputFile::TryOpen("algol1.dat", OutputFile::Mode::CreateNew);
   ASSERT_FALSE(taken.has_value());
   EXPECT_EQ(taken.error(), SystemError(EEXIST));
@@ -302,7 +299,7 @@ TEST_F(FilesTest, APrinterLinkedToADeviceFailsAtTheWrite) {
 // belongs with ENXIO at once (a FIFO without a reader would otherwise be
 // waited for forever). The file a link points to is never touched.
 TEST_F(FilesTest, HostileOutputsAreRefusedBeforeAnythingIsWritten) {
-  WriteBytes("outside.dat", "precious\x1a tail");
+  WriteAll("outside.dat", "precious\x1a tail");
   fs::create_directory("real");
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
   fs::create_directory("Kestrova");
@@ -380,11 +377,11 @@ TEST_F(FilesTest, RemovingACreatedFileAndAnyFile) {
   created.Close();
   created.RemoveUnchecked();  // also after the close
   EXPECT_FALSE(PathExists("DATA_COR/a1.dat"));
-  WriteBytes("kept.dat", "x");
+  WriteAll("kept.dat", "x");
   OutputFile appended = OutputFile::Open("kept.dat", OutputFile::Mode::Append);
   appended.RemoveUnchecked();  // only a file this object created goes
   EXPECT_TRUE(PathExists("kept.dat"));
-  WriteBytes("kestrova.dat", "0123456789");
+  WriteAll("kestrova.dat", "0123456789");
   RemoveFile("kestrova.dat");
   EXPECT_FALSE(PathExists("kestrova.dat"));
   EXPECT_NO_THROW(RemoveFile("kestrova.dat"));

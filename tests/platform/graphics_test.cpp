@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "line_log.h"
 #include "platform/font8x8.h"
 #include "platform/framebuffer.h"
 
@@ -39,11 +40,6 @@ std::string Picture(const Graphics& g) {
   }
   return text;
 }
-
-struct Recorder : EventLog {
-  std::vector<std::string> lines;
-  void Event(std::string_view line) override { lines.emplace_back(line); }
-};
 
 Graphics Screen(int width, int height) {
   Graphics g;
@@ -601,7 +597,7 @@ TEST(Images, CutLineImageRoundTrip) {
 
 TEST(Trace, OneLinePerPrimitiveWithColoursAsSet) {
   Graphics g = Screen(20, 20);
-  Recorder log;
+  test::LineLog log;
   g.SetTrace(&log);
   g.ClearDevice();
   g.SetColor(63);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "line_log.h"
 #include "platform/scripted/key_script.h"
 #include "scratch_dir.h"
 
@@ -17,12 +18,6 @@ namespace symdiag {
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingLog : public EventLog {
- public:
-  void Event(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
 
 struct PngPicture {
   int width = 0;
@@ -201,7 +196,7 @@ TEST(ScriptedReadLineTest, KeepsOneByteMoreThanTheLimitOfAnEndlessLine) {
 }
 
 TEST(ScriptedReadLineTest, LogsEveryCodeItTakes) {
-  RecordingLog log;
+  test::LineLog log;
   ScriptedPlatform p = WithKeys("\"5\" F1 Enter");
   p.SetLog(&log);
   p.ReadLine();
@@ -216,7 +211,7 @@ TEST(ScriptedReadLineTest, ScriptEndingBeforeEnterIsExhaustion) {
 // --- keys ---
 
 TEST(ScriptedKeysTest, ReadKeyYieldsTheScriptThenExhausts) {
-  RecordingLog log;
+  test::LineLog log;
   ScriptedPlatform p = WithKeys("F1 \"a\" Esc");
   p.SetLog(&log);
   EXPECT_EQ(p.KeysLeft(), 4);
@@ -258,7 +253,7 @@ TEST(ScriptedPlatformTest, ClockIsFixed) {
 }
 
 TEST(ScriptedPlatformTest, TracksGraphicsModeAndShutdownClosesIt) {
-  RecordingLog log;
+  test::LineLog log;
   ScriptedPlatform p;
   p.SetLog(&log);
   p.SetScreenSize(320, 200);
@@ -288,7 +283,7 @@ TEST(ScriptedPlatformTest, TextModeKeepsTheTextScreen) {
 
 TEST(ScriptedShotTest, GraphicsShotHoldsTheShownColoursOfEveryPixel) {
   testing::ScratchDir dir;
-  RecordingLog log;
+  test::LineLog log;
   ScriptedPlatform p = WithKeys("shot:diagram Esc");
   p.SetShotsDirectory((dir.Path() / "new" / "shots").string());
   p.SetLog(&log);
@@ -353,7 +348,7 @@ TEST(ScriptedShotTest, ShotsWaitForTheKeyTheyStandBefore) {
 
 TEST(ScriptedShotTest, TrailingShotsAreTakenBeforeExhaustion) {
   testing::ScratchDir dir;
-  RecordingLog log;
+  test::LineLog log;
   ScriptedPlatform p = WithKeys("Esc shot:last");
   p.SetShotsDirectory(dir.Path().string());
   p.SetLog(&log);

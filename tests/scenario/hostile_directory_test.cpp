@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,17 +20,16 @@ constexpr const char* kFixture = "determination_v.dat";
 constexpr const char* kDetermination = "F3 F4 Left*5 PgUp Right*15 PgDn F10";
 
 // Runs symdiag-script in `dir` with `keys` and `params`; the text shots go
-// to dir/shots. Bounded in time: a program that blocks fails the test.
+// to dir/shots, its output to dir/stdout.txt and dir/stderr.txt. Bounded in
+// time: a program that blocks fails the test.
 int RunScript(const fs::path& dir, const std::string& keys,
               const std::vector<std::string>& params = {}) {
   WriteAll(dir / "keys.txt", keys + "\n");
-  std::string command = "cd " + ShellQuoted(dir.string()) + " && timeout -k 5 60 " +
-                        ShellQuoted(SYMDIAG_SCRIPT_BIN) +
+  std::string command = "timeout -k 5 60 " + ShellQuoted(SYMDIAG_SCRIPT_BIN) +
                         " --keys-file keys.txt --shots shots --now 2026-12-23T17:20:05 --";
   for (const std::string& param : params) command += " " + ShellQuoted(param);
-  command += " > stdout.txt 2> stderr.txt; echo $? > rc.txt";
-  if (std::system(command.c_str()) != 0) return -1;
-  return std::stoi(ReadAll(dir / "rc.txt"));
+  command += " > stdout.txt 2> stderr.txt";
+  return testing::RunCommandIn(dir, command).exitCode;
 }
 
 bool HasControlByte(const std::string& text, bool lineEndsAllowed) {

@@ -16,6 +16,7 @@
 #include "scratch_dir.h"
 #include "script/script_runner.h"
 #include "shell/shell.h"
+#include "text_lines.h"
 
 namespace symdiag::testing {
 namespace {
@@ -43,13 +44,7 @@ class LightCurveScenario : public ::testing::Test {
   }
   std::string Contents(const std::string& name) const { return ReadAll(cwd_.Path() / name); }
   std::vector<std::string> Lines(const std::string& name) const {
-    std::vector<std::string> lines;
-    std::istringstream in(Contents(name));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
+    return SplitLines(Contents(name), CarriageReturn::kStripped);
   }
   const fs::path& Dir() const { return cwd_.Path(); }
 

@@ -2,15 +2,15 @@
 // directory, its text shots, log and exit code looked at as a user would.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "scratch_dir.h"
+#include "shell_command.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -18,20 +18,11 @@ namespace fs = std::filesystem;
 
 using symdiag::testing::ReadAll;
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using symdiag::testing::CarriageReturn;
+using symdiag::testing::ShellQuoted;
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+std::vector<std::string> LinesOf(const std::string& text) {
+  return symdiag::testing::SplitLines(text, CarriageReturn::kStripped);
 }
 
 struct ScriptRun {
@@ -63,17 +54,17 @@ class MenuScenario : public ::testing::Test {
   ScriptRun Run(const std::string& keys, const std::vector<std::string>& params = {},
                 bool trace = false) {
     std::ofstream(dir_ / "keys.txt") << keys << "\n";
-    std::string command = "cd " + Quoted(dir_.string()) + " && " + Quoted(SYMDIAG_SCRIPT_BIN) +
-                          " --keys-file keys.txt --shots shots --log events.log";
+    std::string command =
+        ShellQuoted(SYMDIAG_SCRIPT_BIN) + " --keys-file keys.txt --shots shots --log events.log";
     if (trace) command += " --trace";
     command += " --";
-    for (const std::string& param : params) command += " " + Quoted(param);
-    command += " > stdout.txt 2> stderr.txt; echo $? > rc.txt";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    for (const std::string& param : params) command += " " + ShellQuoted(param);
+    const symdiag::testing::CommandRun finished = symdiag::testing::RunCommandIn(dir_, command);
+    EXPECT_TRUE(finished.ran) << command;
     ScriptRun run;
-    run.exitCode = std::stoi(ReadAll(dir_ / "rc.txt"));
-    run.out = ReadAll(dir_ / "stdout.txt");
-    run.err = ReadAll(dir_ / "stderr.txt");
+    run.exitCode = finished.exitCode;
+    run.out = finished.out;
+    run.err = finished.err;
     run.log = LinesOf(ReadAll(dir_ / "events.log"));
     return run;
   }

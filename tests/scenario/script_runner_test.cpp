@@ -14,6 +14,7 @@
 
 #include "platform/keys.h"
 #include "scratch_dir.h"
+#include "shell_command.h"
 
 namespace symdiag {
 namespace {
@@ -407,20 +408,12 @@ TEST(RunScriptTest, MalformedScriptThrows) {
 
 // --- the real command ---
 
-struct Finished {
-  int exitCode = -1;
-  std::string err;
-};
+using Finished = testing::CommandRun;
 
 // Runs the built symdiag-script in the working directory.
 Finished RunBinary(const std::string& arguments) {
-  const std::string command = std::string("'") + SYMDIAG_SCRIPT_BIN + "' " + arguments +
-                              " >out.txt 2>err.txt; echo $? >rc.txt";
-  Finished finished;
-  if (std::system(command.c_str()) != 0) return finished;
-  finished.exitCode = std::stoi(ReadAll("rc.txt"));
-  finished.err = ReadAll("err.txt");
-  return finished;
+  return testing::RunCommandIn(fs::current_path(),
+                               testing::ShellQuoted(SYMDIAG_SCRIPT_BIN) + " " + arguments);
 }
 
 TEST(ScriptCommandTest, RealProgramRunsFromTheKeysAndExhausts) {

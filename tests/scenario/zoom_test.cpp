@@ -13,7 +13,7 @@
 #include "base/numbers.h"
 #include "diagram/run_diagram.h"
 #include "key_screens.h"
-#include "platform/event_log.h"
+#include "line_log.h"
 #include "platform/scripted/key_script.h"
 #include "platform/scripted/scripted_platform.h"
 #include "scratch_dir.h"
@@ -54,12 +54,6 @@ std::string SectorFile() {
   return text;
 }
 
-class Lines : public EventLog {
- public:
-  void Event(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
 class ZoomScenario : public ::testing::Test {
  protected:
   ZoomScenario() { cwd_.Write(kSectorFile, SectorFile()); }
@@ -76,7 +70,7 @@ class ZoomScenario : public ::testing::Test {
   std::vector<Screen> Screens() const { return ScreensOf(log_.lines); }
 
   ScratchWorkDir cwd_;
-  Lines log_;
+  test::LineLog log_;
   DiagramState s_;
 };
 

@@ -16,23 +16,30 @@
 
 namespace symdiag::testing {
 
+// Fills the table with the given observations (already in time order),
+// every one in the window, and sets the view window over the whole data.
+inline void FillObservations(DiagramState& s, const std::vector<double>& times,
+                             const std::vector<double>& mags) {
+  s.ObsCount = static_cast<int>(times.size());
+  SizeTables(s, s.ObsCount);
+  for (int i = 1; i <= s.ObsCount; ++i) {
+    s.ObsTime[i] = times[static_cast<std::size_t>(i - 1)];
+    s.ObsMag[i] = mags[static_cast<std::size_t>(i - 1)];
+    s.InWindow[i] = 1;
+  }
+  s.ViewTimeStart = times.front();
+  s.ViewTimeEnd = times.back();
+  s.ViewTimeSpan = s.ViewTimeEnd - s.ViewTimeStart;
+  s.ViewMagMin = *std::min_element(mags.begin(), mags.end());
+  s.ViewMagMax = *std::max_element(mags.begin(), mags.end());
+}
+
 // A state holding the given observations (already in time order), all of
 // them visible in a view window over the whole data.
 inline std::unique_ptr<DiagramState> StateWith(const std::vector<double>& times,
                                                const std::vector<double>& mags) {
   auto s = std::make_unique<DiagramState>();
-  s->ObsCount = static_cast<int>(times.size());
-  SizeTables(*s, s->ObsCount);
-  for (int i = 1; i <= s->ObsCount; ++i) {
-    s->ObsTime[i] = times[static_cast<std::size_t>(i - 1)];
-    s->ObsMag[i] = mags[static_cast<std::size_t>(i - 1)];
-    s->InWindow[i] = 1;
-  }
-  s->ViewTimeStart = times.front();
-  s->ViewTimeEnd = times.back();
-  s->ViewTimeSpan = s->ViewTimeEnd - s->ViewTimeStart;
-  s->ViewMagMin = *std::min_element(mags.begin(), mags.end());
-  s->ViewMagMax = *std::max_element(mags.begin(), mags.end());
+  FillObservations(*s, times, mags);
   s->FaintestIndex =
       static_cast<int>(std::max_element(mags.begin(), mags.end()) - mags.begin()) + 1;
   s->FaintestMag = s->ViewMagMax;

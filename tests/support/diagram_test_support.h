@@ -10,40 +10,14 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "diagram_states.h"
 #include "key_queue_platform.h"
+#include "line_log.h"
 #include "observations/diagram_state.h"
-#include "platform/event_log.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace symdiag::test {
-
-class LineLog : public EventLog {
- public:
-  void Event(std::string_view line) override { lines.emplace_back(line); }
-  bool Has(std::string_view line) const {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-  int Count(std::string_view line) const {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-  }
-  // Lines beginning with `prefix`.
-  std::vector<std::string> Starting(std::string_view prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& l : lines) {
-      if (l.rfind(prefix, 0) == 0) found.push_back(l);
-    }
-    return found;
-  }
-  // Index of the first line equal to `line` at or after `from`; -1 if none.
-  int IndexOf(std::string_view line, int from = 0) const {
-    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i) {
-      if (lines[i] == line) return i;
-    }
-    return -1;
-  }
-  std::vector<std::string> lines;
-};
 
 // Keys come from a queue; an empty queue ends the test's program as the
 // scripted runner does. Every event and drawing call goes to `log`.
@@ -75,23 +49,14 @@ struct Observation {
 // Fills the table and sets the view window over the whole data, every
 // observation visible, as a first pass sees them.
 inline void LoadObservations(DiagramState& s, const std::vector<Observation>& obs) {
-  s.ObsCount = static_cast<int>(obs.size());
-  SizeTables(s, s.ObsCount);
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    s.ObsTime[i] = obs[i - 1].time;
-    s.ObsMag[i] = obs[i - 1].mag;
-    s.InWindow[i] = 1;
-    s.Deleted[i] = 0;
-  }
-  s.ViewTimeStart = obs.front().time;
-  s.ViewTimeEnd = obs.back().time;
-  s.ViewTimeSpan = s.ViewTimeEnd - s.ViewTimeStart;
-  s.ViewMagMin = obs.front().mag;
-  s.ViewMagMax = obs.front().mag;
+  std::vector<double> times;
+  std::vector<double> mags;
   for (const Observation& o : obs) {
-    s.ViewMagMin = std::min(s.ViewMagMin, o.mag);
-    s.ViewMagMax = std::max(s.ViewMagMax, o.mag);
+    times.push_back(o.time);
+    mags.push_back(o.mag);
   }
+  testing::FillObservations(s, times, mags);
+  for (int i = 1; i <= s.ObsCount; ++i) s.Deleted[i] = 0;
   s.VisibleCount = s.ObsCount;
 }
 

@@ -3,15 +3,13 @@
 // run through the real symdiag-script binary so that its exit code shows.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "scratch_dir.h"
+#include "shell_command.h"
+#include "text_lines.h"
 
 namespace symdiag::hardening {
 
@@ -19,21 +17,9 @@ namespace fs = std::filesystem;
 
 using ScratchCwd = testing::ScratchWorkDir;
 using testing::ReadAll;
+using testing::ShellQuoted;
+using testing::SplitLines;
 using testing::WriteAll;
-
-inline std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Single quotes for the shell.
-inline std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // What a run of the binary left: its exit code, the lines it wrote on
 // standard error, and its event log.
@@ -48,7 +34,8 @@ struct BinaryRun {
 // `fileSizeLimitKiB` > 0 the program may not make any file larger than that
 // (bash's ulimit -f counts KiB), and the signal of a too large write is
 // ignored so that the write fails with EFBIG instead. The log leaves
-// through a pipe, which the limit does not stop.
+// through a pipe, which the limit does not stop; pipefail keeps the
+// program's exit code rather than the pipe's.
 inline BinaryRun RunBinary(const fs::path& directory, const std::string& keys,
                            const std::string& dataFile, int fileSizeLimitKiB = 0,
                            const std::string& options = "") {
@@ -58,19 +45,18 @@ inline BinaryRun RunBinary(const fs::path& directory, const std::string& keys,
   const std::string limit =
       fileSizeLimitKiB > 0 ? "trap \"\" XFSZ; ulimit -f " + std::to_string(fileSizeLimitKiB) + "; "
                            : "";
-  const std::string inner = limit + "timeout -k 5 60 \"$0\" " + options +
+  const std::string inner = "set -o pipefail; { " + limit + "exec timeout -k 5 60 \"$0\" " +
+                            options +
                             " --log /dev/fd/3 --keys-file .run/keys.txt -- \"$1\""
-                            " 3>&1 >/dev/null 2>.run/err.txt; echo \"$?\" >.run/rc.txt";
-  const std::string command = "cd " + ShellQuoted(directory.string()) + " && bash -c " +
-                              ShellQuoted(inner) + " " + ShellQuoted(SYMDIAG_SCRIPT_BIN) + " " +
-                              ShellQuoted(dataFile) + " | cat >.run/log.txt";
+                            " 3>&1 >/dev/null; } | cat";
+  const testing::CommandRun command = testing::RunCommandIn(
+      directory, "bash -c " + ShellQuoted(inner) + " " + ShellQuoted(SYMDIAG_SCRIPT_BIN) + " " +
+                     ShellQuoted(dataFile));
   BinaryRun run;
-  if (std::system(command.c_str()) != 0) return run;
-  const std::string code = ReadAll(work / "rc.txt");
-  if (code.empty() || code.find_first_not_of("0123456789\n") != std::string::npos) return run;
-  run.exitCode = std::stoi(code);
-  run.err = SplitLines(ReadAll(work / "err.txt"));
-  run.log = SplitLines(ReadAll(work / "log.txt"));
+  if (!command.ran) return run;
+  run.exitCode = command.exitCode;
+  run.err = SplitLines(command.err);
+  run.log = SplitLines(command.out);
   fs::remove_all(work);
   return run;
 }

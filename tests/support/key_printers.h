@@ -58,6 +58,10 @@ inline std::string KeyName(KeyKind kind, int code) {
       return "Ins";
     case keys::kDel:
       return "Del";
+    case keys::kCtrlLeft:
+      return "Ctrl+Left";
+    case keys::kCtrlRight:
+      return "Ctrl+Right";
     case keys::kAltF1:
       return "Alt+F1";
     case keys::kAltF2:

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/event_log.h"
+#include "line_log.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/sdl/sdl_window.h"
@@ -282,25 +282,17 @@ TEST_F(DesktopPlatformTest, OpensAgainAfterShutdown) {
   }
 }
 
-class RecordedLog : public EventLog {
- public:
-  void Event(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
 // A tone without a sound device is silent; the log says why, once.
 TEST_F(DesktopPlatformTest, AToneWithoutAudioIsSilentAndTheLogSaysWhy) {
   ScopedEnvironment audio("SDL_AUDIODRIVER", "symdiag-no-such-driver");
-  RecordedLog log;
+  test::LineLog log;
   DesktopPlatform p;
   p.SetLog(&log);
   p.InitGraph("a.dat");
   p.Tone(200, 30);
   p.Tone(200, 1);  // the device is not tried again
   p.Shutdown();
-  std::vector<std::string> sdlLines;
-  for (const std::string& line : log.lines)
-    if (line.rfind("sdl: ", 0) == 0) sdlLines.push_back(line);
+  const std::vector<std::string> sdlLines = log.Starting("sdl: ");
   ASSERT_EQ(sdlLines.size(), 1u) << ::testing::PrintToString(log.lines);
   EXPECT_EQ(sdlLines[0].rfind("sdl: SDL_InitSubSystem(SDL_INIT_AUDIO) failed: ", 0), 0u)
       << sdlLines[0];
