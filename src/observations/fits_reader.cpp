@@ -44,11 +44,17 @@ ReadResult Refuse(std::string reason) {
   return ReadResult{ReadOutcome::Refused, std::move(reason)};
 }
 
+// The library keeps a stack of messages for every failure; none is shown,
+// so each is dropped once its failure is handled.
+void ForgetFitsMessages() {
+  Fits().clear_errmsg();
+}
+
+// The library's short text for `status`; its messages are forgotten.
 std::string StatusText(int status) {
   char text[FLEN_STATUS] = {};
   Fits().get_errstatus(status, text);
-  // The library keeps a stack of messages for every failure; none is shown.
-  Fits().clear_errmsg();
+  ForgetFitsMessages();
   return text;
 }
 
@@ -62,7 +68,7 @@ class FitsFile {
     if (file_ == nullptr) return;
     int status = 0;
     Fits().close_file(file_, &status);
-    Fits().clear_errmsg();
+    ForgetFitsMessages();
   }
   fitsfile* file_ = nullptr;
 };
@@ -96,7 +102,7 @@ ColumnState FindColumn(fitsfile* f, const char* name, int& column) {
   Fits().get_colnum(f, CASEINSEN, templ.data(), &column, &status);
   if (status == COL_NOT_UNIQUE) status = 0;  // the first of them
   if (status != 0) {
-    StatusText(status);
+    ForgetFitsMessages();
     return ColumnState::Missing;
   }
   int type = 0;
@@ -104,7 +110,7 @@ ColumnState FindColumn(fitsfile* f, const char* name, int& column) {
   long width = 0;
   Fits().get_coltype(f, column, &type, &repeat, &width, &status);
   if (status != 0) {
-    StatusText(status);
+    ForgetFitsMessages();
     return ColumnState::NotNumeric;
   }
   return IsNumericType(type) && repeat == 1 ? ColumnState::Usable : ColumnState::NotNumeric;
@@ -115,7 +121,7 @@ std::optional<double> NumberKey(fitsfile* f, const char* name) {
   double value = 0;
   Fits().read_key(f, TDOUBLE, name, &value, nullptr, &status);
   if (status != 0) {
-    StatusText(status);
+    ForgetFitsMessages();
     return std::nullopt;
   }
   if (!std::isfinite(value)) return std::nullopt;
@@ -127,7 +133,7 @@ std::optional<std::string> TextKey(fitsfile* f, const char* name) {
   char value[FLEN_VALUE] = {};
   Fits().read_key(f, TSTRING, name, value, nullptr, &status);
   if (status != 0) {
-    StatusText(status);
+    ForgetFitsMessages();
     return std::nullopt;
   }
   std::string text(value);
@@ -216,10 +222,7 @@ ReadResult ReadRows(fitsfile* f, const LightCurveTable& table, ObservationList& 
       if (quality[k] != 0 || !std::isfinite(t) || !std::isfinite(flux[k]) || !(flux[k] > 0)) {
         continue;
       }
-      if (out.Size() == static_cast<std::size_t>(kObservationLimit)) {
-        return Refuse(kTooManyObservations);
-      }
-      out.Add(t, flux[k]);
+      if (!AddWithinLimit(out, t, flux[k])) return Refuse(kTooManyObservations);
     }
   }
   if (out.Size() == 0) return Refuse("no usable rows in the light curve table");
@@ -310,7 +313,8 @@ class HeaderWalk {
       const std::optional<unsigned long long> size = DataSize(bitpix, naxis, axes, pcount, gcount);
       // A size beyond any file: the library cannot go past it either.
       if (!size) return true;
-      if (!Skip(*size)) return true;
+      // Past the end of a short file the next block comes back short.
+      in_.Skip(*size);
     }
   }
 
@@ -335,17 +339,6 @@ class HeaderWalk {
         (static_cast<unsigned long long>(std::max(pcount, 0LL)) + elements);
     if (size >= kCap) return std::nullopt;
     return (size + kBlock - 1) / kBlock * kBlock;
-  }
-
-  bool Skip(unsigned long long size) {
-    std::vector<unsigned char> scratch(64 * 1024);
-    while (size > 0) {
-      const std::size_t n =
-          static_cast<std::size_t>(std::min<unsigned long long>(size, scratch.size()));
-      if (in_.Read(scratch.data(), n) < n) return false;
-      size -= n;
-    }
-    return true;
   }
 
   ByteReader& in_;
@@ -383,7 +376,7 @@ ReadResult ReadFitsFile(const std::string& path, ObservationList& out, std::stri
     Fits().movabs_hdu(f, hdu, &type, &status);
     if (status != 0) {
       if (status == END_OF_FILE || lack != Lack::NoBinaryTable) {
-        StatusText(status);
+        ForgetFitsMessages();
         return Refuse(ReasonFor(lack));
       }
       return Refuse("cannot read the FITS file: " + StatusText(status));

@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
+
 namespace symdiag {
 namespace {
 
 bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // -2.5 log10(f / median). A quotient beyond the range of a double is taken
@@ -36,7 +34,7 @@ bool HeaderNamesFlux(std::string_view header) {
       continue;
     }
     std::string word;
-    for (; i < header.size() && IsLetter(header[i]); ++i) word.push_back(Lower(header[i]));
+    for (; i < header.size() && IsLetter(header[i]); ++i) word.push_back(LowerAscii(header[i]));
     if (word.starts_with("mag")) return false;
     if (word == "flux") flux = true;
   }

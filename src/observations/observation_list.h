@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "observations/diagram_state.h"
+
 namespace symdiag {
 
 struct Observation {
@@ -55,5 +57,13 @@ class ObservationList {
   std::vector<std::unique_ptr<Block>> blocks_;
   std::size_t used_ = 0;
 };
+
+// Adds the observation to a list holding fewer than kObservationLimit;
+// false, and nothing added, when it holds that many already.
+[[nodiscard]] inline bool AddWithinLimit(ObservationList& list, double time, double value) {
+  if (list.Size() == static_cast<std::size_t>(kObservationLimit)) return false;
+  list.Add(time, value);
+  return true;
+}
 
 }  // namespace symdiag

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/ascii_case.h"
@@ -38,10 +39,11 @@ DataFormat DataFormatOf(std::string_view fileName) {
   if (dot == std::string_view::npos || (slash != std::string_view::npos && slash > dot)) {
     return DataFormat::Text;
   }
-  std::string extension(fileName.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(), LowerAscii);
-  if (extension == "csv") return DataFormat::Csv;
-  if (extension == "fits" || extension == "fit" || extension == "fts") return DataFormat::Fits;
+  const std::string_view extension = fileName.substr(dot + 1);
+  if (EqualIgnoringAsciiCase(extension, "csv")) return DataFormat::Csv;
+  for (const std::string_view fits : {"fits", "fit", "fts"}) {
+    if (EqualIgnoringAsciiCase(extension, fits)) return DataFormat::Fits;
+  }
   return DataFormat::Text;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/numbers.h"
 #include "observations/flux.h"
 #include "platform/files.h"
@@ -49,11 +50,8 @@ bool IsSeparator(unsigned char c) {
 // "nan", "inf" or "infinity", with an optional sign, in any letter case.
 bool IsNonFiniteWord(std::string_view text) {
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  std::string lower(text.size(), ' ');
-  std::transform(text.begin(), text.end(), lower.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower == "nan" || lower == "inf" || lower == "infinity";
+  return EqualIgnoringAsciiCase(text, "nan") || EqualIgnoringAsciiCase(text, "inf") ||
+         EqualIgnoringAsciiCase(text, "infinity");
 }
 
 // The data file as a stream of items and lines, read in blocks. The text
@@ -392,8 +390,7 @@ LoopEnd ReadObservations(TextScanner& scanner, std::optional<Item> firstTime, Ob
   for (;;) {
     if (double time = 0, value = 0; headerRead && scanner.ReadPlainLine(time, value)) {
       if (!flux || value > 0) {
-        if (out.Size() == static_cast<std::size_t>(kObservationLimit)) return LoopEnd::TooMany;
-        out.Add(time, value);
+        if (!AddWithinLimit(out, time, value)) return LoopEnd::TooMany;
       }
       continue;
     }
@@ -421,8 +418,7 @@ LoopEnd ReadObservations(TextScanner& scanner, std::optional<Item> firstTime, Ob
     const Item value = scanner.ReadItem(true);
     if (value.kind == Item::Kind::Number) {
       if (!flux || value.value > 0) {
-        if (out.Size() == static_cast<std::size_t>(kObservationLimit)) return LoopEnd::TooMany;
-        out.Add(time.value, value.value);
+        if (!AddWithinLimit(out, time.value, value.value)) return LoopEnd::TooMany;
       }
       scanner.SkipRestOfItemLine();
       continue;

@@ -29,21 +29,6 @@ static_assert((1 << kRowBits) >= kObservationLimit);
 constexpr int kDigitBits = 12;
 constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
 
-bool IsSorted(const double* time, std::size_t n) {
-  for (std::size_t i = 1; i < n; ++i) {
-    if (time[i] < time[i - 1]) return false;
-  }
-  return true;
-}
-
-// No two times equal: reversing keeps nothing out of order.
-bool IsStrictlyDescending(const double* time, std::size_t n) {
-  for (std::size_t i = 1; i < n; ++i) {
-    if (!(time[i] < time[i - 1])) return false;
-  }
-  return true;
-}
-
 // Scratch memory for the sort, not cleared: every entry is written first.
 using Words = std::unique_ptr<std::uint64_t[]>;
 
@@ -53,34 +38,6 @@ Words NewWords(std::size_t n) {
 
 constexpr std::uint64_t kRowMask = (std::uint64_t{1} << kRowBits) - 1;
 
-// The keys in their order, equal keys in row order, each packed with its
-// row in the low kRowBits bits, when the keys differ only in their lowest
-// `bits` bits: a least-significant-digit radix sort over the key bits that
-// moves nothing but those words. Stable by construction and, unlike a
-// comparison sort, not slowed down by times in random order.
-Words PackedRadixOrder(Words keys, std::size_t n, int bits) {
-  const std::uint64_t varying = (std::uint64_t{1} << bits) - 1;
-  const int passes = (bits + kDigitBits - 1) / kDigitBits;
-  std::vector<std::array<std::uint32_t, kBuckets>> counts(static_cast<std::size_t>(passes));
-  const auto digit = [](std::uint64_t word, int pass) {
-    return static_cast<std::size_t>((word >> (kRowBits + pass * kDigitBits)) & (kBuckets - 1));
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t word = ((keys[i] & varying) << kRowBits) | i;
-    keys[i] = word;
-    for (int pass = 0; pass < passes; ++pass) ++counts[pass][digit(word, pass)];
-  }
-  Words scratch = NewWords(n);
-  for (int pass = 0; pass < passes; ++pass) {
-    std::array<std::uint32_t, kBuckets>& next = counts[pass];
-    std::uint32_t offset = 0;
-    for (std::uint32_t& count : next) offset += std::exchange(count, offset);
-    for (std::size_t k = 0; k < n; ++k) scratch[next[digit(keys[k], pass)]++] = keys[k];
-    std::swap(keys, scratch);
-  }
-  return keys;
-}
-
 // Any keys: the rows in a stable comparison sort by key.
 Words StableOrder(const Words& keys, std::size_t n) {
   Words rows = NewWords(n);
@@ -88,13 +45,6 @@ Words StableOrder(const Words& keys, std::size_t n) {
   std::stable_sort(rows.get(), rows.get() + n,
                    [&keys](std::uint64_t a, std::uint64_t b) { return keys[a] < keys[b]; });
   return rows;
-}
-
-// Puts values[row of order[k]] at place k, through one scratch table.
-void Permute(double* values, const Words& order, std::size_t n) {
-  const auto ordered = std::make_unique_for_overwrite<double[]>(n);
-  for (std::size_t k = 0; k < n; ++k) ordered[k] = values[order[k] & kRowMask];
-  std::copy(ordered.get(), ordered.get() + n, values);
 }
 
 // A table of doubles holding sort words: read and written as bytes, so
@@ -131,16 +81,6 @@ const double* SortPackedWords(double* words, double* scratch, std::size_t n, int
     std::swap(words, scratch);
   }
   return words;
-}
-
-// The stable order of the keys: the packed radix sort where the keys allow.
-Words OrderOfKeys(Words keys, std::size_t n, std::uint64_t differing) {
-  // Times of one night share their leading bits: only the others order them.
-  const int bits = 64 - std::countl_zero(differing);
-  if (bits + kRowBits <= 64 && n <= (std::size_t{1} << kRowBits)) {
-    return PackedRadixOrder(std::move(keys), n, bits);
-  }
-  return StableOrder(keys, n);
 }
 
 }  // namespace
@@ -190,36 +130,12 @@ void StoreSortedByTime(const ObservationList& list, DiagramState& s) {
   }
   Words keys = NewWords(n);
   for (std::size_t i = 0; i < n; ++i) keys[i] = OrderKey(list.At(i).time);
-  const Words order = OrderOfKeys(std::move(keys), n, differing);
+  const Words order = StableOrder(keys, n);
   for (std::size_t k = 0; k < n; ++k) {
-    const Observation& o = list.At(order[k] & kRowMask);
+    const Observation& o = list.At(order[k]);
     time[k] = o.time;
     mag[k] = o.value;
   }
-}
-
-// Files in time order, and in strictly reversed order, need no sort at all.
-void SortByTime(DiagramState& s) {
-  const std::size_t n = static_cast<std::size_t>(
-      std::max(0, std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity()})));
-  double* time = s.ObsTime.Raw() + 1;
-  double* mag = s.ObsMag.Raw() + 1;
-  if (IsSorted(time, n)) return;
-  if (IsStrictlyDescending(time, n)) {
-    std::reverse(time, time + n);
-    std::reverse(mag, mag + n);
-    return;
-  }
-
-  Words keys = NewWords(n);
-  std::uint64_t differing = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    keys[i] = OrderKey(time[i]);
-    differing |= keys[i] ^ keys[0];
-  }
-  const Words order = OrderOfKeys(std::move(keys), n, differing);
-  Permute(time, order, n);
-  Permute(mag, order, n);
 }
 
 }  // namespace symdiag

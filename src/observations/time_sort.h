@@ -8,13 +8,11 @@
 
 namespace symdiag {
 
-// Sorts entries 1..ObsCount of ObsTime and ObsMag together. The times hold
-// no NaN (the reader never yields one).
-void SortByTime(DiagramState& s);
-
 // Entries 1..n of ObsTime and ObsMag, sized to the list already, become
 // the observations of `list` sorted by time: the sort and the copy are one
 // step, so the sort needs no table of its own to put the values back from.
+// A list in time order, or in strictly reversed order, is copied without a
+// sort. The times hold no NaN (the readers never yield one).
 void StoreSortedByTime(const ObservationList& list, DiagramState& s);
 
 }  // namespace symdiag

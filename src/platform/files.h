@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +71,8 @@ void EnsureDirectory(const std::string& path);
 // ByteReader::Open gives it).
 [[nodiscard]] std::error_code CheckOpensForReading(const std::string& path);
 
-// Reads a regular file byte by byte through a buffer.
+// Reads a regular file, in blocks (Read, Skip) or byte by byte through a
+// buffer (Peek, Get); the ways can be mixed and take the bytes in order.
 class ByteReader {
  public:
   ByteReader() = default;
@@ -84,14 +86,18 @@ class ByteReader {
   [[nodiscard]] std::error_code Open(const std::string& path);
   void Close();
   // The next byte (0..255) without taking it; -1 at the physical end.
-  // Inline: the reader calls these once per byte of a data file.
+  // Inline: a byte-wise caller calls these once per byte.
   int Peek() { return position_ < size_ ? buffer_[position_] : PeekAfterFill(); }
   // Takes the next byte; -1 at the physical end.
   int Get() { return position_ < size_ ? buffer_[position_++] : GetAfterFill(); }
   // Takes up to `count` bytes into `into`; fewer only at the physical end.
   std::size_t Read(unsigned char* into, std::size_t count);
+  // Passes over the next `count` bytes without reading them; past the
+  // physical end, the next Read comes back short and Get gives -1.
+  void Skip(std::uint64_t count);
 
  private:
+  std::size_t ReadSome(unsigned char* into, std::size_t count);
   bool Fill();
   int PeekAfterFill();
   int GetAfterFill();
@@ -164,5 +170,10 @@ class OutputFile {
 
 // Removes a file; failures are ignored.
 void RemoveFile(const std::string& path) noexcept;
+
+// A write over the file-size limit must fail with EFBIG, so that the
+// program reports it and removes what it half wrote, rather than be
+// killed on the spot.
+void IgnoreFileSizeSignal();
 
 }  // namespace symdiag

@@ -208,8 +208,9 @@ std::string ScriptUsage() {
          "Key script: tokens separated by white space, '#' to the end of the line a\n"
          "comment. A key name (Esc Enter Backspace Tab Space F1..F10 Home End PgUp\n"
          "PgDn Left Right Up Down Ins Del Alt+F1 Alt+F2 Alt+F5 Alt+<letter>\n"
-         "Ctrl+<letter>), optionally repeated with *N (Right*20); a quoted text \"007\"\n"
-         "types its characters; shot:NAME writes the screen shown at the next key.\n"
+         "Ctrl+Left Ctrl+Right Ctrl+<letter>), optionally repeated with *N (Right*20);\n"
+         "a quoted text \"007\" types its characters; shot:NAME writes the screen\n"
+         "shown at the next key.\n"
          "\n"
          "Exit code: the program's; 125 when the program waits for a key and the\n"
          "script is used up; 2 for a bad command line or a shot that cannot be written.\n";

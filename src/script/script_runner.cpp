@@ -1,10 +1,10 @@
 #include "script/script_runner.h"
 
-#include <csignal>
 #include <sstream>
 #include <stdexcept>
 
 #include "base/errors.h"
+#include "platform/files.h"
 #include "platform/scripted/key_script.h"
 #include "script/script_command_line.h"
 #include "script/script_log.h"
@@ -13,13 +13,6 @@ namespace symdiag {
 namespace {
 
 constexpr const char* kCommandName = "symdiag-script: ";
-
-// A write over the file-size limit must fail with EFBIG, so that the
-// program reports it and removes what it half wrote, rather than be
-// killed on the spot.
-void IgnoreFileSizeSignal() {
-  std::signal(SIGXFSZ, SIG_IGN);
-}
 
 std::unique_ptr<ScriptedPlatform> BuildPlatform(const ScriptOptions& options,
                                                 std::vector<ScriptItem> script,

@@ -333,6 +333,27 @@ TEST(FitsLightCurve, HeadersTheLibraryWouldOverflowOnAreRefusedFirst) {
   EXPECT_EQ(ReadFile(dir.Write("fine.fits", fine)).result.reason, "no TIME column");
 }
 
+// The walk passes over each data part to the next header: a table of
+// 160,000 bytes, more than the reader holds at once, before the light curve.
+TEST(FitsLightCurve, HeadersAfterALargeDataPartAreCheckedToo) {
+  testing::ScratchDir dir;
+  FitsTable apertures;
+  apertures.columns = {Numbers("X", "1D", std::vector<double>(20000, 1.5))};
+  FitsContents contents;
+  contents.tables = {apertures, TessTable()};
+  const std::string whole = dir.PathOf("whole.fits");
+  testing::WriteFitsFile(whole, contents);
+  const std::string bytes = testing::ReadAll(whole);
+  EXPECT_EQ(ReadFile(whole).result.outcome, ReadOutcome::Accepted);
+  const std::size_t card = bytes.find("TTYPE1  = 'TIME");
+  ASSERT_NE(card, std::string::npos);
+  ASSERT_GT(card, 160000u);
+  std::string hostile = bytes;
+  hostile.replace(card, 80, "TTYPE1  = " + std::string(70, 'A'));
+  EXPECT_EQ(ReadFile(dir.Write("hostile.fits", hostile)).result.reason,
+            "not a FITS file: unreadable header");
+}
+
 TEST(FitsLightCurve, FileNamesAreTakenAsTheyStand) {
   testing::ScratchDir dir;
   FitsContents contents;

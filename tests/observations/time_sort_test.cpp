@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "observations/diagram_state.h"
+#include "observations/observation_list.h"
 
 namespace symdiag {
 namespace {
@@ -24,16 +25,14 @@ Rows StableByTime(Rows rows) {
 }
 
 Rows SortedTable(const Rows& rows) {
+  ObservationList list;
+  for (const auto& [time, mag] : rows) list.Add(time, mag);
   DiagramState s;
-  s.ObsCount = static_cast<int>(rows.size());
-  SizeTables(s, s.ObsCount);
-  for (int i = 1; i <= s.ObsCount; ++i) {
-    s.ObsTime[i] = rows[static_cast<std::size_t>(i - 1)].first;
-    s.ObsMag[i] = rows[static_cast<std::size_t>(i - 1)].second;
-  }
-  SortByTime(s);
+  const int count = static_cast<int>(rows.size());
+  SizeTables(s, count);
+  StoreSortedByTime(list, s);
   Rows out;
-  for (int i = 1; i <= s.ObsCount; ++i) out.emplace_back(s.ObsTime[i], s.ObsMag[i]);
+  for (int i = 1; i <= count; ++i) out.emplace_back(s.ObsTime[i], s.ObsMag[i]);
   return out;
 }
 
@@ -46,7 +45,7 @@ void ExpectSameRows(const Rows& actual, const Rows& expected) {
   }
 }
 
-TEST(SortByTime, EqualTimesKeepTheirOrderAndMagnitudesMoveAlong) {
+TEST(StoreSortedByTime, EqualTimesKeepTheirOrderAndMagnitudesMoveAlong) {
   const Rows rows = {{3, 13},    {2, 12}, {2, 22},    {1, 11}, {2, 32},
                      {-0.0, 41}, {0, 42}, {-0.0, 43}, {-1, 5}};
   ExpectSameRows(
@@ -54,7 +53,7 @@ TEST(SortByTime, EqualTimesKeepTheirOrderAndMagnitudesMoveAlong) {
       {{-1, 5}, {-0.0, 41}, {0, 42}, {-0.0, 43}, {1, 11}, {2, 12}, {2, 22}, {2, 32}, {3, 13}});
 }
 
-TEST(SortByTime, ExtremeTimesSortByValue) {
+TEST(StoreSortedByTime, ExtremeTimesSortByValue) {
   const double tiny = std::numeric_limits<double>::denorm_min();
   const double huge = std::numeric_limits<double>::max();
   const Rows rows = {{huge, 1}, {-tiny, 2},   {tiny, 3},  {-huge, 4},
@@ -62,7 +61,7 @@ TEST(SortByTime, ExtremeTimesSortByValue) {
   ExpectSameRows(SortedTable(rows), StableByTime(rows));
 }
 
-TEST(SortByTime, RandomNightsMatchAStableSort) {
+TEST(StoreSortedByTime, RandomNightsMatchAStableSort) {
   std::mt19937 random(7);
   for (int size : {2, 3, 17, 256, 1000, 40000}) {
     Rows rows;
@@ -76,14 +75,21 @@ TEST(SortByTime, RandomNightsMatchAStableSort) {
   }
 }
 
-TEST(SortByTime, DescendingNightComesOutAscending) {
+// Not strictly smaller counts as in order: equal times, -0 after 0 among
+// them, stay as they came.
+TEST(StoreSortedByTime, NightInTimeOrderIsKeptAsItCame) {
+  const Rows rows = {{-1, 1}, {0, 2}, {-0.0, 3}, {0, 4}, {2, 5}, {2, 6}, {3, 7}};
+  ExpectSameRows(SortedTable(rows), rows);
+}
+
+TEST(StoreSortedByTime, DescendingNightComesOutAscending) {
   Rows rows;
   for (int i = 0; i < 500; ++i) rows.emplace_back(2459000.6 - i * 1e-3, 11.0 + i * 1e-3);
   Rows expected(rows.rbegin(), rows.rend());
   ExpectSameRows(SortedTable(rows), expected);
 }
 
-TEST(SortByTime, DescendingNightWithEqualTimesKeepsTheirOrder) {
+TEST(StoreSortedByTime, DescendingNightWithEqualTimesKeepsTheirOrder) {
   const Rows rows = {{4, 1}, {3, 2}, {2, 3}, {2, 4}, {1, 5}};
   ExpectSameRows(SortedTable(rows), {{1, 5}, {2, 3}, {2, 4}, {3, 2}, {4, 1}});
 }

@@ -193,6 +193,43 @@ TEST_F(FilesTest, ByteReaderPeeksGetsAndEndsWithMinusOne) {
   EXPECT_EQ(in.Get(), 'a');
 }
 
+// Read, Skip, Peek and Get take the bytes in file order whichever is used,
+// across the buffer's end, and Read comes back short only at the end.
+TEST_F(FilesTest, ByteReaderReadsAndSkipsInFileOrder) {
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i) bytes += static_cast<char>('a' + i % 23);
+  WriteBytes("data.dat", bytes);
+  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+
+  ByteReader in;
+  ASSERT_EQ(in.Open("data.dat"), std::error_code());
+  std::string got(200000, '\0');
+  auto* into = reinterpret_cast<unsigned char*>(got.data());
+  EXPECT_EQ(in.Get(), at(0));
+  EXPECT_EQ(in.Read(into, 10), 10u);  // from the buffer
+  EXPECT_EQ(got.substr(0, 10), bytes.substr(1, 10));
+  EXPECT_EQ(in.Read(into, 150000), 150000u);  // the buffer's rest, then the file
+  EXPECT_EQ(got.substr(0, 150000), bytes.substr(11, 150000));
+  EXPECT_EQ(in.Peek(), at(150011));
+  in.Skip(5);  // within the buffer
+  EXPECT_EQ(in.Get(), at(150016));
+  in.Skip(100000);  // beyond it
+  EXPECT_EQ(in.Get(), at(250017));
+  EXPECT_EQ(in.Read(into, 200000), 300000u - 250018u);
+  EXPECT_EQ(got.substr(0, 300000 - 250018), bytes.substr(250018));
+  EXPECT_EQ(in.Get(), -1);
+
+  // Skipping past the end leaves nothing to read.
+  ASSERT_EQ(in.Open("data.dat"), std::error_code());
+  in.Skip(299999);
+  EXPECT_EQ(in.Read(into, 10), 1u);
+  EXPECT_EQ(got[0], bytes.back());
+  ASSERT_EQ(in.Open("data.dat"), std::error_code());
+  in.Skip(400000);
+  EXPECT_EQ(in.Read(into, 10), 0u);
+  EXPECT_EQ(in.Peek(), -1);
+}
+
 TEST_F(FilesTest, ByteReaderOpenFailures) {
   fs::create_directory("dir.dat");
   WriteAll("empty.dat", "");

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -65,6 +68,15 @@ struct OutputPlace {
   std::error_code error;
 };
 
+// The descriptor the *at() calls take for a directory kept as `fd`.
+int DirectoryOf(int fd) {
+  return fd < 0 ? AT_FDCWD : fd;
+}
+
+int DirectoryOf(const OutputPlace& place) {
+  return DirectoryOf(place.directoryFd);
+}
+
 OutputPlace OpenOutputPlace(const std::string& path) {
   OutputPlace place;
   std::size_t start = 0;
@@ -75,14 +87,13 @@ OutputPlace OpenOutputPlace(const std::string& path) {
     start = slash + 1;
     if (component.empty() || component == ".") continue;
     errno = 0;
-    const int next = openat(place.directoryFd < 0 ? AT_FDCWD : place.directoryFd, component.c_str(),
+    const int next = openat(DirectoryOf(place), component.c_str(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     std::error_code error = LastError();
     // With O_DIRECTORY a link is refused as ENOTDIR; it is a link all the same.
     struct stat info {};
     if (next < 0 && error == std::errc::not_a_directory &&
-        fstatat(place.directoryFd < 0 ? AT_FDCWD : place.directoryFd, component.c_str(), &info,
-                AT_SYMLINK_NOFOLLOW) == 0 &&
+        fstatat(DirectoryOf(place), component.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(info.st_mode)) {
       error = SystemError(ELOOP);
     }
@@ -96,10 +107,6 @@ OutputPlace OpenOutputPlace(const std::string& path) {
   }
   place.name = path.substr(start);
   return place;
-}
-
-int DirectoryOf(const OutputPlace& place) {
-  return place.directoryFd < 0 ? AT_FDCWD : place.directoryFd;
 }
 
 int OpenFlags(OutputFile::Mode mode) {
@@ -160,7 +167,6 @@ std::error_code ByteReader::Open(const std::string& path) {
   const Expected<int> fd = OpenRegularForReading(path);
   if (!fd) return fd.error();
   fd_ = *fd;
-  buffer_.resize(kReadBufferSize);
   return {};
 }
 
@@ -171,18 +177,23 @@ void ByteReader::Close() {
   size_ = 0;
 }
 
-bool ByteReader::Fill() {
-  position_ = 0;
-  size_ = 0;
-  if (fd_ < 0) return false;
+// Up to `count` bytes of the file into `into`, as one read() gives them; 0
+// at the end. A read error ends the data as the end of the file does.
+std::size_t ByteReader::ReadSome(unsigned char* into, std::size_t count) {
+  if (fd_ < 0) return 0;
   ssize_t n;
   do {
-    n = read(fd_, buffer_.data(), buffer_.size());
+    n = read(fd_, into, count);
   } while (n < 0 && errno == EINTR);
-  // A read error ends the data as the end of the file does.
-  if (n <= 0) return false;
-  size_ = static_cast<std::size_t>(n);
-  return true;
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+bool ByteReader::Fill() {
+  // Made with the first byte-wise look: Read alone never needs it.
+  if (buffer_.empty()) buffer_.resize(kReadBufferSize);
+  position_ = 0;
+  size_ = ReadSome(buffer_.data(), buffer_.size());
+  return size_ > 0;
 }
 
 int ByteReader::PeekAfterFill() {
@@ -195,15 +206,36 @@ int ByteReader::GetAfterFill() {
   return buffer_[position_++];
 }
 
+// What the buffer still holds, then the rest straight from the file into
+// the caller's memory: the bytes are copied once.
 std::size_t ByteReader::Read(unsigned char* into, std::size_t count) {
-  std::size_t taken = 0;
-  while (taken < count && (position_ < size_ || Fill())) {
-    const std::size_t n = std::min(count - taken, size_ - position_);
-    std::copy_n(buffer_.data() + position_, n, into + taken);
-    position_ += n;
+  std::size_t taken = std::min(count, size_ - position_);
+  std::copy_n(buffer_.data() + position_, taken, into);
+  position_ += taken;
+  while (taken < count) {
+    const std::size_t n = ReadSome(into + taken, count - taken);
+    if (n == 0) break;
     taken += n;
   }
   return taken;
+}
+
+void ByteReader::Skip(std::uint64_t count) {
+  const std::size_t buffered = size_ - position_;
+  if (count <= buffered) {
+    position_ += static_cast<std::size_t>(count);
+    return;
+  }
+  count -= buffered;
+  position_ = 0;
+  size_ = 0;
+  if (fd_ < 0) return;
+  // A regular file seeks past its end, and reading there finds nothing; a
+  // distance no offset can hold goes to the end straight away.
+  if (count > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
+      lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) {
+    lseek(fd_, 0, SEEK_END);
+  }
 }
 
 // --- OutputFile ---
@@ -350,10 +382,14 @@ void OutputFile::RemoveUnchecked() noexcept {
   // By the directory it was created in, so that the same name elsewhere is
   // never touched even if a directory of the path was replaced meanwhile.
   if (created_ && !name_.empty()) {
-    unlinkat(directoryFd_ < 0 ? AT_FDCWD : directoryFd_, name_.c_str(), 0);
+    unlinkat(DirectoryOf(directoryFd_), name_.c_str(), 0);
   }
   created_ = false;
   CloseQuietly(std::exchange(directoryFd_, -1));
+}
+
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace symdiag

@@ -14,6 +14,8 @@ struct NamedKey {
   int scanCode;  // 0 for a plain key
 };
 
+// The classic keys, then the ones the program binds beyond them.
+// clang-format off
 constexpr NamedKey kNamedKeys[] = {
     {"Esc", keys::kEsc, 0},      {"Enter", keys::kEnter, 0},  {"Backspace", keys::kBackspace, 0},
     {"Tab", keys::kTab, 0},      {"Space", keys::kSpace, 0},  {"F1", 0, keys::kF1},
@@ -25,13 +27,9 @@ constexpr NamedKey kNamedKeys[] = {
     {"Up", 0, keys::kUp},        {"Down", 0, keys::kDown},    {"Ins", 0, keys::kIns},
     {"Del", 0, keys::kDel},      {"Alt+F1", 0, keys::kAltF1}, {"Alt+F2", 0, keys::kAltF2},
     {"Alt+F5", 0, keys::kAltF5},
+    {"Ctrl+Left", 0, keys::kCtrlLeft},  {"Ctrl+Right", 0, keys::kCtrlRight},
 };
-
-// Keys the program binds beyond the classic ones.
-constexpr NamedKey kAddedKeys[] = {
-    {"Ctrl+Left", 0, keys::kCtrlLeft},
-    {"Ctrl+Right", 0, keys::kCtrlRight},
-};
+// clang-format on
 
 constexpr std::string_view kShotPrefix = "shot:";
 
@@ -134,9 +132,6 @@ std::optional<std::vector<int>> KeyCodesOf(std::string_view name) {
     if (key.name != name) continue;
     if (key.code != 0) return std::vector<int>{key.code};
     return std::vector<int>{0, key.scanCode};
-  }
-  for (const NamedKey& key : kAddedKeys) {
-    if (key.name == name) return std::vector<int>{0, key.scanCode};
   }
   if (const char letter = LetterAfter(name, "Alt+")) {
     return std::vector<int>{0, keys::AltLetterScanCode(letter)};

@@ -9,7 +9,7 @@
 
 namespace symdiag::sdl {
 
-// Takes one line; an empty one drops it.
+// Takes one line. An empty FailureReport (no function) drops every line.
 using FailureReport = std::function<void(std::string_view line)>;
 
 // Reports "sdl: <call> failed: <SDL's reason>".

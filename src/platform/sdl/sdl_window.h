@@ -59,8 +59,9 @@ class SdlWindow {
  private:
   // The window's surface, enlarged into from the picture, or null.
   SDL_Surface* Surface();
-  // Picture rows first..last into the surface at `fit`; false (reported)
-  // when they could not be drawn.
+  // Picture rows first..last into the surface, enlarged and placed as
+  // FitPicture places the picture in it; false (reported) when they could
+  // not be drawn.
   bool DrawRows(SDL_Surface* surface, int first, int last);
   // The whole window: black around the picture, the picture, all sent.
   void DrawAll();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/scope_exit.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
@@ -122,13 +123,6 @@ void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
   sigaddset(&action.sa_mask, SIGCONT);
   action.sa_flags = flags;
   sigaction(signalNumber, &action, nullptr);
-}
-
-// A write over the file-size limit must fail with EFBIG, so that the
-// program reports it and removes what it half wrote, rather than be
-// killed on the spot.
-void IgnoreFileSizeSignal() {
-  signal(SIGXFSZ, SIG_IGN);
 }
 
 void InstallEndingHandlers() {
