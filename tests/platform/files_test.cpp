@@ -198,7 +198,7 @@ TEST_F(FilesTest, ByteReaderPeeksGetsAndEndsWithMinusOne) {
 TEST_F(FilesTest, ByteReaderReadsAndSkipsInFileOrder) {
   std::string bytes;
   for (int i = 0; i < 300000; ++i) bytes += static_cast<char>('a' + i % 23);
-  WriteBytes("data.dat", bytes);
+  WriteAll("data.dat", bytes);
   const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
 
   ByteReader in;
