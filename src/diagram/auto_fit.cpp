@@ -8,6 +8,24 @@
 #include "timing/symmetric_fit.h"
 
 namespace symdiag {
+namespace {
+
+// The refusal takes the line's place without a new pass. Text paints only
+// its letters, so the trial time the line may show is painted over in the
+// background colour first.
+void ShowRefusalOnTheLine(const DiagramState& s, Graphics& g) {
+  const ScreenPoint at = ScreenLayoutOf(s).fineTrial;
+  const std::string shown = FineTrialText(s);
+  if (!shown.empty()) {
+    const int colour = g.Color();
+    g.SetColor(0);
+    g.OutTextXY(at.x, at.y, shown);
+    g.SetColor(colour);
+  }
+  g.OutTextXY(at.x, at.y, kAutoFitRefused);
+}
+
+}  // namespace
 
 bool FitMinimumInWindow(DiagramState& s, Platform& p) {
   std::vector<double> t;
@@ -20,8 +38,7 @@ bool FitMinimumInWindow(DiagramState& s, Platform& p) {
   const timing::TimingResult fit = timing::FitSymmetric(t, y);
   if (!fit.Found()) {
     p.Tone(kToneHz, kToneMs);
-    const ScreenPoint at = ScreenLayoutOf(s).fineTrial;
-    p.Gfx().OutTextXY(at.x, at.y, kAutoFitRefused);
+    ShowRefusalOnTheLine(s, p.Gfx());
     return false;
   }
   MoveSymmetricTo(s, fit.time);

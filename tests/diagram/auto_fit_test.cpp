@@ -111,6 +111,32 @@ TEST(FitMinimumInWindow, TooFewVisibleObservationsAreRefusedWithATone) {
   EXPECT_EQ(p.Texts(), std::vector<std::string>{TextAt(0, 29, "auto: no minimum")});
 }
 
+// After a fine move the line shows the trial time; a refused F2 must leave
+// the refusal readable there, not drawn over the time.
+TEST(FitMinimumInWindow, ARefusalReplacesTheTrialTimeOnTheLine) {
+  auto s = StateWith({1, 2, 3, 4, 5}, {10, 11, 12, 11, 10});
+  AddSymmetricDiagram(*s);
+  RecordingPlatform p;
+  DispatchKey(*s, p, KeyKind::Extended, keys::kCtrlRight);
+  ASSERT_EQ(FineTrialText(*s).rfind("trial ", 0), 0u);
+  Graphics& g = p.Gfx();
+  g.ClearDevice();
+  DrawFineTrialLine(*s, g);
+  s->KeyLoopFlag = 1;
+  DispatchKey(*s, p, KeyKind::Extended, keys::kF2);
+
+  Graphics alone;  // the refusal on an empty screen of the same size
+  alone.InitGraph(g.GetMaxX() + 1, g.GetMaxY() + 1);
+  alone.SetColor(g.Color());
+  alone.OutTextXY(0, 29, kAutoFitRefused);
+  const int lineEnd = 8 * static_cast<int>(FineTrialText(*s).size());
+  for (int y = 29; y < 29 + 8; ++y) {
+    for (int x = 0; x < lineEnd; ++x) {
+      ASSERT_EQ(g.Screen().At(x, y), alone.Screen().At(x, y)) << "at (" << x << ", " << y << ")";
+    }
+  }
+}
+
 TEST(FitMinimumInWindow, BoundOnlyWithTheSymmetricDiagramAndNoSideOpen) {
   auto s = MovedVCurve();
   EXPECT_NE(FindCommand(*s, KeyKind::Extended, keys::kF2), nullptr);
