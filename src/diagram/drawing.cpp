@@ -4,9 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "diagram/auto_fit.h"

@@ -87,16 +87,10 @@ template <bool (*Action)(DiagramState&, Platform&)>
 bool Deciding(DiagramState& s, Platform& p, int) {
   return Action(s, p);
 }
-bool MoveSymmetric(DiagramState& s, Platform&, int scanCode) {
-  MoveSymmetricDiagram(s, scanCode);
+template <void (*Action)(DiagramState&, int)>
+bool OnKey(DiagramState& s, Platform&, int scanCode) {
+  Action(s, scanCode);
   return false;
-}
-bool FineMove(DiagramState& s, Platform&, int scanCode) {
-  MoveSymmetricFinely(s, scanCode);
-  return false;
-}
-bool Arrow(DiagramState& s, Platform& p, int scanCode) {
-  return ArrowOnPlainDiagram(s, p, scanCode);
 }
 bool Nothing(DiagramState&, Platform&, int) {
   return false;
@@ -141,14 +135,14 @@ constexpr auto kCommands = std::to_array<Command>({
     {kExt, kF6, SymmetricHidden, OnState<ReverseMainDiagram>, Redraw::Yes},
     {kExt, kF7, Always, OnState<ToggleF7Mode>, Redraw::No},
     {kExt, kF8, Always, OnState<ToggleF8Mode>, Redraw::No},
-    {kExt, kLeft, SymmetricShown, MoveSymmetric, Redraw::Yes},
-    {kExt, kRight, SymmetricShown, MoveSymmetric, Redraw::Yes},
-    {kExt, kLeft, SymmetricHidden, Arrow, Redraw::ActionDecides},
-    {kExt, kRight, SymmetricHidden, Arrow, Redraw::ActionDecides},
+    {kExt, kLeft, SymmetricShown, OnKey<MoveSymmetricDiagram>, Redraw::Yes},
+    {kExt, kRight, SymmetricShown, OnKey<MoveSymmetricDiagram>, Redraw::Yes},
+    {kExt, kLeft, SymmetricHidden, ArrowOnPlainDiagram, Redraw::ActionDecides},
+    {kExt, kRight, SymmetricHidden, ArrowOnPlainDiagram, Redraw::ActionDecides},
     {kExt, kUp, SymmetricShown, Nothing, Redraw::No},
     {kExt, kDown, SymmetricShown, Nothing, Redraw::No},
-    {kExt, kUp, SymmetricHidden, Arrow, Redraw::ActionDecides},
-    {kExt, kDown, SymmetricHidden, Arrow, Redraw::ActionDecides},
+    {kExt, kUp, SymmetricHidden, ArrowOnPlainDiagram, Redraw::ActionDecides},
+    {kExt, kDown, SymmetricHidden, ArrowOnPlainDiagram, Redraw::ActionDecides},
     {kExt, kF1, Always, Help, Redraw::Yes},
     {kExt, kDel, Always, OnState<DeleteInsideRectangle>, Redraw::Yes},
     {kExt, kF5, Always, OnState<BackBeforeSymmetric>, Redraw::Yes},
@@ -163,8 +157,8 @@ constexpr auto kCommands = std::to_array<Command>({
     {kPlain, keys::kAsterisk, SymmetricHidden, OnState<FitMagnitudesToTimeWindow>, Redraw::Yes},
     // Keys beyond the classic table: the automatic minimum and fine moves.
     {kExt, keys::kF2, BothSidesClosed, Deciding<FitMinimumInWindow>, Redraw::ActionDecides},
-    {kExt, keys::kCtrlLeft, SymmetricShown, FineMove, Redraw::Yes},
-    {kExt, keys::kCtrlRight, SymmetricShown, FineMove, Redraw::Yes},
+    {kExt, keys::kCtrlLeft, SymmetricShown, OnKey<MoveSymmetricFinely>, Redraw::Yes},
+    {kExt, keys::kCtrlRight, SymmetricShown, OnKey<MoveSymmetricFinely>, Redraw::Yes},
 });
 
 }  // namespace

@@ -33,6 +33,15 @@ void ShiftMirror(DiagramState& s, double step) {
   for (int j = 1; j <= n; ++j) time[j] = time[j] + step;
 }
 
+// The steps of Left and Right: Left's measured on the current window,
+// Right's on the window of F3, which the moves never change.
+double LeftStep(const DiagramState& s) {
+  return (s.ViewTimeEnd - s.ViewTimeStart) / StepDivisor(s);
+}
+double RightStep(const DiagramState& s) {
+  return (s.F3ViewTimeEnd - s.F3ViewTimeStart) / StepDivisor(s);
+}
+
 }  // namespace
 
 void DropDeterminationStages(DiagramState& s) {
@@ -74,10 +83,9 @@ void AddSymmetricDiagram(DiagramState& s) {
 
 void MoveSymmetricDiagram(DiagramState& s, int scanCode) {
   if (scanCode == keys::kLeft) {
-    ShiftMirror(s, -(s.ViewTimeEnd - s.ViewTimeStart) / StepDivisor(s));
+    ShiftMirror(s, -LeftStep(s));
   } else if (scanCode == keys::kRight) {
-    // Measured on the window of F3, which the moves never change.
-    ShiftMirror(s, (s.F3ViewTimeEnd - s.F3ViewTimeStart) / StepDivisor(s));
+    ShiftMirror(s, RightStep(s));
   } else {
     return;
   }
@@ -85,11 +93,11 @@ void MoveSymmetricDiagram(DiagramState& s, int scanCode) {
 }
 
 void MoveSymmetricFinely(DiagramState& s, int scanCode) {
-  // A tenth of the step of Left or Right, each measured as that key does.
+  // A tenth of the step of Left or Right.
   if (scanCode == keys::kCtrlLeft) {
-    ShiftMirror(s, -(s.ViewTimeEnd - s.ViewTimeStart) / StepDivisor(s) / kFineStepsPerStep);
+    ShiftMirror(s, -LeftStep(s) / kFineStepsPerStep);
   } else if (scanCode == keys::kCtrlRight) {
-    ShiftMirror(s, (s.F3ViewTimeEnd - s.F3ViewTimeStart) / StepDivisor(s) / kFineStepsPerStep);
+    ShiftMirror(s, RightStep(s) / kFineStepsPerStep);
   } else {
     return;
   }

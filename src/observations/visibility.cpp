@@ -37,16 +37,16 @@ int FirstVisibleAt(const double* mag, const std::uint8_t* inWindow, int n, doubl
 
 }  // namespace
 
+void ComputeVisibility(DiagramState& s) {
+  ComputeVisibility(s, nullptr);
+}
+
 // One look at every observation for the flags, the count and the faintest
 // visible magnitude, without a branch on what it finds (a loop the compiler
 // turns into vector instructions); then the last visible observation and,
 // only when it is not as faint as any, the first of the faintest. That is
 // the classic choice: as if the search started from the last visible one
 // and moved only to a strictly fainter one.
-void ComputeVisibility(DiagramState& s) {
-  ComputeVisibility(s, nullptr);
-}
-
 SYMDIAG_VECTOR_CLONES
 void ComputeVisibility(DiagramState& s, const std::function<void(int, int)>& afterBlock) {
   const int n = std::min({s.ObsCount, s.ObsTime.Capacity(), s.ObsMag.Capacity(),

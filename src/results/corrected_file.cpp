@@ -1,7 +1,6 @@
 #include "results/corrected_file.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>

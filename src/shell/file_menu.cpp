@@ -70,11 +70,7 @@ void RefuseNumber(Platform& p) {
 
 }  // namespace
 
-void AddMatches(ShellState& sh, std::string_view mask) {
-  AddNames(sh, FindFiles(mask));
-}
-
-void AddNames(ShellState& sh, const std::vector<std::string>& names) {
+void AddMatches(ShellState& sh, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     if (sh.FileCount >= kMaxMenuFiles) return;
     sh.DataFileList.push_back(name);
@@ -87,18 +83,14 @@ void GatherDataFiles(ShellState& sh) {
   sh.FileCount = 0;
   // One look at the directory for all masks, the names added mask by mask.
   const std::vector<std::string_view> masks(std::begin(kDataFileMasks), std::end(kDataFileMasks));
-  for (const std::vector<std::string>& names : FindFilesByMask(masks)) AddNames(sh, names);
-}
-
-std::string MenuLine(int k, const std::string& entry) {
-  return FormatInteger(k, 4) + "." + entry;
+  for (const std::vector<std::string>& names : FindFilesByMask(masks)) AddMatches(sh, names);
 }
 
 std::string MenuText(int k, const std::string& entry, std::size_t width) {
   // The chosen mark is the menu's own; it stays visible when the name is cut.
   const bool marked = !entry.empty() && entry.back() == '*';
   const std::string_view name(entry.data(), entry.size() - (marked ? 1 : 0));
-  const std::string number = MenuLine(k, "");
+  const std::string number = FormatInteger(k, 4) + ".";
   const std::size_t used = number.size() + (marked ? 1 : 0);
   const std::size_t room = width > used ? width - used : 0;
   return number + CutWithMark(PrintableName(name), room) + (marked ? "*" : "");

@@ -27,17 +27,13 @@ inline constexpr int kFailureRow = 25;
 // The longest text the prompt keeps.
 inline constexpr std::size_t kMaxNumberEntry = 255;
 
-// Appends the names matching `mask` in the working directory while fewer
+// Appends the names that matched one mask, in their order, while fewer
 // than kMaxMenuFiles are held.
-void AddMatches(ShellState& sh, std::string_view mask);
-// Appends `names` in their order while fewer than kMaxMenuFiles are held.
-void AddNames(ShellState& sh, const std::vector<std::string>& names);
-// FileCount := 0, then the matches of every mask in its order, as
-// AddMatches would add them (the directory is read once for all).
+void AddMatches(ShellState& sh, const std::vector<std::string>& names);
+// FileCount := 0, then the matches of every mask in its order (the
+// directory is read once for all masks).
 void GatherDataFiles(ShellState& sh);
 
-// Entry k as the menu writes it: k in 4 characters, ".", the entry.
-std::string MenuLine(int k, const std::string& entry);
 // Entry k as the menu shows it in a column `width` characters wide: its
 // name printable and, when too long, cut with a "~" as its last character;
 // the chosen mark "*" kept.
